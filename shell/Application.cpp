@@ -5,17 +5,40 @@
 #include "storage/ArchiveFile.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
+#include <QPixmap>
+#include <QResource>
 #include <QTranslator>
 
 #include <exception>
 
 namespace brivanto {
 
+QIcon Application::windowIcon()
+{
+    // Drawn at build time from resources/app/brivanto.svg at the sizes window lists and task bars
+    // show, as plain pixels: no window waits for the SVG to be drawn or a picture to be decoded.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128}) {
+        const QResource pixels(QStringLiteral(":/app/icon/brivanto-%1.argb").arg(size));
+        const QByteArray bytes = pixels.uncompressedData();
+        if (bytes.size() != qsizetype(size) * size * 4)
+            continue;
+        const QImage image(reinterpret_cast<const uchar*>(bytes.constData()), size, size,
+                           QImage::Format_ARGB32_Premultiplied);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Brivanto"));
-    setWindowIcon(QIcon(QStringLiteral(":/app/brivanto.svg")));
+    // Every window carries the program's icon, and the desktop groups them under the menu entry
+    // that the install writes (brivanto.desktop).
+    setWindowIcon(windowIcon());
+    setDesktopFileName(QStringLiteral("brivanto"));
     platform::applyApplicationStyle(*this);
     // Screens are hidden and shown as the user moves between them; only the three ways out of
     // the program end it.
