@@ -1,16 +1,18 @@
 #include "storage/ArchiveFile.h"
-#include "storage/CheckedSave.h"
 #include "storage/DeletionJournal.h"
-#include "storage/RecordDeletion.h"
+#include "storage/GameArchive.h"
 
 #include "tests/support/ChildProcess.h"
 
 #include "DeletionFixture.h"
+#include "ScriptedSteps.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <chrono>
 #include <thread>
@@ -44,23 +46,43 @@ QStringList titlesOf(int count)
 }
 
 // The exit code of a child's deletion: 0 deleted, 1 record changed, 2 not whole records,
-// 3 ArchiveError.
+// 3 ArchiveError, 5 deleted with work left for the next opening, 6 read-only archive.
 int outcomeCode(const std::function<DeletionResult()>& deletion)
 {
     try {
-        switch (deletion().outcome) {
+        const DeletionResult result = deletion();
+        switch (result.outcome) {
         case DeletionOutcome::Deleted:
-            return 0;
+            return result.unfinished ? 5 : 0;
         case DeletionOutcome::RecordChanged:
             return 1;
         case DeletionOutcome::NotWholeRecords:
             return 2;
         }
+    } catch (const ArchiveReadOnlyError&) {
+        return 6;
     } catch (const ArchiveError&) {
         return 3;
     }
     return 4;
 }
+
+// What opening the archive to read it does after an interrupted change: puts it right.
+int recordsAfterReopening(const QString& archive)
+{
+    ArchiveFile reopened;
+    GameArchive::openForReading(reopened, archive);
+    const int count = reopened.RecordCount();
+    reopened.Close();
+    return count;
+}
+
+// The step of a whole deletion of `position` at which it is committed, and how many it has.
+struct DeletionSteps
+{
+    QStringList names;
+    int committed() const { return int(names.indexOf(QStringLiteral("archivio sostituito"))); }
+};
 
 void chmodPath(const QString& path, mode_t mode)
 {
@@ -84,19 +106,29 @@ private Q_SLOTS:
     void crashAtEveryStep();
     void crashWhileRecovering_data();
     void crashWhileRecovering();
+    void failureAfterTheCommitIsReportedAsDeleted();
+    void photosInCapitalsMoveWithTheirRecords();
+    void linkedArchiveStaysALinkAndKeepsItsOwner();
     void staleSaveIsRefused_data();
     void staleSaveIsRefused();
     void openFollowsArchiveReplacedDuringTheWait();
 
 private:
+    GameArchive owner(ChangeSteps* steps = nullptr) const;
+    // Carries on in a copy of the whole folder: the same files under other device and inode
+    // numbers, as another workstation on a share or a restored backup sees them.
+    void moveToCopyOfFolder();
+    DeletionSteps stepsOfADeletion();
     void makeArchive(const QStringList& titles, const QStringList& slots);
     // The archive holds exactly `titles`, every record exactly its own photos, and no file of
     // the deletion's machinery is left.
     void verifyArchive(const QStringList& titles, const QStringList& slots);
-    DeletionResult deleteAt(int position, const QString& title);
+    DeletionResult deleteAt(int position, const QString& title, ChangeSteps* steps = nullptr);
     QStringList trashed() const;
 
     std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QTemporaryDir> copy_;
+    QString base_; // the program folder: dir_ or its copy
     QString archive_;
     QString photos_;
     QString data_;
@@ -104,8 +136,10 @@ private:
 
 void TestRecordDeletion::init()
 {
+    copy_.reset();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
+    base_ = dir_->path();
     chmodPath(dir_->path(), 0777);
     archive_ = dir_->filePath(QStringLiteral("Giochi.gdt"));
     photos_ = dir_->filePath(QStringLiteral("Foto_Gioco"));
@@ -123,10 +157,48 @@ void TestRecordDeletion::init()
 
 void TestRecordDeletion::cleanup()
 {
-    setDeletionStopForTesting(-1);
     if (dir_)
         chmodPath(dir_->path(), 0777);
     chmodPath(photos_, 0777);
+}
+
+GameArchive TestRecordDeletion::owner(ChangeSteps* steps) const
+{
+    GameArchive archive(archive_, photos_, ArchiveName);
+    archive.setChangeSteps(steps);
+    return archive;
+}
+
+void TestRecordDeletion::moveToCopyOfFolder()
+{
+    copy_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(copy_->isValid());
+    QCOMPARE(QProcess::execute(QStringLiteral("cp"),
+                               {QStringLiteral("-a"), dir_->path() + QStringLiteral("/."), copy_->path()}),
+             0);
+    base_ = copy_->path();
+    archive_ = copy_->filePath(QStringLiteral("Giochi.gdt"));
+    photos_ = copy_->filePath(QStringLiteral("Foto_Gioco"));
+    data_ = copy_->filePath(QStringLiteral("utente/dati"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data_));
+    QDir::setCurrent(copy_->path());
+}
+
+DeletionSteps TestRecordDeletion::stepsOfADeletion()
+{
+    // Counted on a real deletion of the crash tests' fixture, in a folder of its own.
+    QTemporaryDir scratch;
+    const QString archive = scratch.filePath(QStringLiteral("Giochi.gdt"));
+    writeFile(archive, archiveOf(titlesOf(5)));
+    QDir().mkpath(scratch.filePath(QStringLiteral("Foto_Gioco")));
+    const auto photos = expectedPhotos(ArchiveName, titlesOf(5), slotsOf(QStringLiteral("AB,AB,-,B,AB")));
+    for (auto it = photos.begin(); it != photos.end(); ++it)
+        writeFile(scratch.filePath(QStringLiteral("Foto_Gioco/") + it.key()), it.value());
+    ScriptedSteps steps;
+    GameArchive owner(archive);
+    owner.setChangeSteps(&steps);
+    owner.deleteRecord(1, recordBytes(titlesOf(5)[0]));
+    return {steps.passed};
 }
 
 void TestRecordDeletion::makeArchive(const QStringList& titles, const QStringList& slots)
@@ -149,13 +221,13 @@ void TestRecordDeletion::verifyArchive(const QStringList& titles, const QStringL
     QCOMPARE(QDir(photos_).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
              QFileInfo::exists(photos_ + QStringLiteral("/Eliminate")) ? QStringList{"Eliminate"}
                                                                        : QStringList());
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Giochi.gdt"});
-    QCOMPARE(readFile(dir_->filePath(QStringLiteral("Documenti_Allegati/regole.pdf"))), QByteArray("regole"));
+    QCOMPARE(QDir(base_).entryList(QDir::Files | QDir::Hidden), QStringList{"Giochi.gdt"});
+    QCOMPARE(readFile(base_ + QStringLiteral("/Documenti_Allegati/regole.pdf")), QByteArray("regole"));
 }
 
-DeletionResult TestRecordDeletion::deleteAt(int position, const QString& title)
+DeletionResult TestRecordDeletion::deleteAt(int position, const QString& title, ChangeSteps* steps)
 {
-    return deleteRecord(archive_, photos_, ArchiveName, position, recordBytes(title));
+    return owner(steps).deleteRecord(position, recordBytes(title));
 }
 
 QStringList TestRecordDeletion::trashed() const
@@ -206,7 +278,22 @@ void TestRecordDeletion::deletions()
                         QString::fromUtf8(photoOf(deleted, char(slot.unicode())));
     QCOMPARE(trashed(), expected);
     QCOMPARE(result.photosInTrash, deletedSlots.size());
-    QCOMPARE(QDir(data_ + QStringLiteral("/Trash/info")).entryList(QDir::Files).size(), deletedSlots.size());
+    // Restoring from the desktop's trash puts each photo back into the photo folder, under its
+    // own name, where the program looks for photos: never into a hidden folder of the deletion.
+    const QString info = data_ + QStringLiteral("/Trash/info");
+    QStringList restorePaths;
+    for (const QString& name : QDir(info).entryList(QDir::Files)) {
+        const QByteArray text = readFile(info + QLatin1Char('/') + name);
+        const qsizetype at = text.indexOf("Path=");
+        QVERIFY(at >= 0);
+        restorePaths << QUrl::fromPercentEncoding(text.mid(at + 5, text.indexOf('\n', at) - at - 5));
+    }
+    QStringList expectedPaths;
+    for (QChar slot : deletedSlots)
+        expectedPaths << photos_ + QLatin1Char('/') +
+                             photoFileName(ArchiveName, position, char(slot.unicode()));
+    restorePaths.sort();
+    QCOMPARE(restorePaths, expectedPaths);
 }
 
 void TestRecordDeletion::deletedPhotosKeptWhereTheTrashCannotBeUsed()
@@ -237,9 +324,11 @@ void TestRecordDeletion::faults_data()
     // Each fault runs the deletion in a child without root's privileges (CI runs as root).
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("outcome"); // as outcomeCode
-    QTest::newRow("read-only archive") << "archive" << 3;
+    QTest::newRow("read-only archive") << "archive" << 6;
     QTest::newRow("read-only archive folder") << "folder" << 3;
     QTest::newRow("read-only photo folder") << "photos" << 3;
+    // A folder that cannot be listed is not an empty one: the records would move without their photos.
+    QTest::newRow("photo folder that cannot be listed") << "unlisted" << 3;
     QTest::newRow("disk full while writing the new archive") << "full" << 3;
     QTest::newRow("record changed since it was shown") << "changed" << 1;
     QTest::newRow("record moved away (archive shorter)") << "shorter" << 1;
@@ -263,6 +352,8 @@ void TestRecordDeletion::faults()
         chmodPath(dir_->path(), 0555);
     else if (fault == QLatin1String("photos"))
         chmodPath(photos_, 0555);
+    else if (fault == QLatin1String("unlisted"))
+        chmodPath(photos_, 0333);
     else if (fault == QLatin1String("full"))
         sizeLimit = long(RecordSize) + 100; // the new archive needs three records
     else if (fault == QLatin1String("changed"))
@@ -281,7 +372,10 @@ void TestRecordDeletion::faults()
     const QString archive = archive_;
     const QString photos = photos_;
     const int result = brivanto::testing::runInChild(
-        [&] { return outcomeCode([&] { return deleteRecord(archive, photos, ArchiveName, 2, shown); }); },
+        [&] {
+            return outcomeCode(
+                [&] { return GameArchive(archive, photos, ArchiveName).deleteRecord(2, shown); });
+        },
         true, sizeLimit);
     chmodPath(dir_->path(), 0777);
     chmodPath(photos_, 0777);
@@ -309,41 +403,39 @@ constexpr int CrashPosition = 1;
 
 void TestRecordDeletion::crashAtEveryStep_data()
 {
+    // The deletion stops at each of its steps, as a crash or a power cut would stop it; the next
+    // opening, here or by a workstation that sees the folder under other device and inode numbers,
+    // must end with the deletion whole or undone.
     QTest::addColumn<int>("step");
-    // As many rows as a deletion has checkpoints, counted on a real one, and one more (no stop).
-    init();
-    const QStringList titles = titlesOf(5);
-    makeArchive(titles, slotsOf(CrashPhotos));
-    deleteAt(CrashPosition, titles[CrashPosition - 1]);
-    const int steps = deletionCheckpointsPassed();
+    QTest::addColumn<bool>("elsewhere");
+    const int steps = int(stepsOfADeletion().names.size());
     QVERIFY(steps > 10);
-    for (int step = 0; step <= steps; ++step)
-        QTest::addRow("step %d", step) << step;
+    for (int step = 0; step <= steps; ++step) {
+        QTest::addRow("step %d, reopened here", step) << step << false;
+        QTest::addRow("step %d, reopened from a copy of the folder", step) << step << true;
+    }
 }
 
 void TestRecordDeletion::crashAtEveryStep()
 {
     QFETCH(int, step);
+    QFETCH(bool, elsewhere);
     const QStringList titles = titlesOf(5);
     const QStringList slots = slotsOf(CrashPhotos);
     makeArchive(titles, slots);
-    const QString archive = archive_;
-    const QString photos = photos_;
     const int exit = brivanto::testing::runInChild(
         [&] {
-            setDeletionStopForTesting(step);
-            return outcomeCode([&] {
-                return deleteRecord(archive, photos, ArchiveName, CrashPosition, recordBytes(titles[0]));
-            });
+            ScriptedSteps steps;
+            steps.stopAt = step;
+            return outcomeCode([&] { return deleteAt(CrashPosition, titles[0], &steps); });
         },
         false);
-    QVERIFY2(exit == DeletionStoppedExitCode || exit == 0, qPrintable(QString::number(exit)));
+    QVERIFY2(exit == ScriptedSteps::StoppedExitCode || exit == 0, qPrintable(QString::number(exit)));
+    if (elsewhere)
+        moveToCopyOfFolder();
 
     // The next opening, even for reading, completes or undoes the deletion.
-    ArchiveFile reopened;
-    reopened.Open(archive_, ArchiveFile::Access::Read);
-    const int count = reopened.RecordCount();
-    reopened.Close();
+    const int count = recordsAfterReopening(archive_);
     QVERIFY(count == 4 || count == 5);
     if (count == 5) {
         verifyArchive(titles, slots);
@@ -360,16 +452,12 @@ void TestRecordDeletion::crashWhileRecovering_data()
     // the opening after that must still end with a whole deletion.
     QTest::addColumn<int>("committedStep");
     QTest::addColumn<int>("recoveryStep");
-    init();
-    const QStringList titles = titlesOf(5);
-    makeArchive(titles, slotsOf(CrashPhotos));
-    deleteAt(CrashPosition, titles[CrashPosition - 1]);
-    // The commit is followed by one checkpoint per deleted and per moved photo, and two at the end.
-    const int steps = deletionCheckpointsPassed();
-    const int recoverySteps = 2 /* deleted */ + 5 /* moved */ + 2;
-    const int committed = steps - recoverySteps - 1;
+    const DeletionSteps steps = stepsOfADeletion();
+    QVERIFY(steps.committed() > 0);
+    // A recovery has one step more than what follows the commit.
+    const int recoverySteps = int(steps.names.size()) - steps.committed();
     for (int step = 0; step < recoverySteps; ++step)
-        QTest::addRow("recovery step %d", step) << committed << step;
+        QTest::addRow("recovery step %d", step) << steps.committed() << step;
 }
 
 void TestRecordDeletion::crashWhileRecovering()
@@ -379,35 +467,117 @@ void TestRecordDeletion::crashWhileRecovering()
     const QStringList titles = titlesOf(5);
     const QStringList slots = slotsOf(CrashPhotos);
     makeArchive(titles, slots);
-    const QString archive = archive_;
-    const QString photos = photos_;
     QCOMPARE(brivanto::testing::runInChild(
                  [&] {
-                     setDeletionStopForTesting(committedStep);
-                     return outcomeCode([&] {
-                         return deleteRecord(archive, photos, ArchiveName, CrashPosition,
-                                             recordBytes(titles[0]));
-                     });
+                     ScriptedSteps steps;
+                     steps.stopAt = committedStep;
+                     return outcomeCode([&] { return deleteAt(CrashPosition, titles[0], &steps); });
                  },
                  false),
-             DeletionStoppedExitCode);
+             ScriptedSteps::StoppedExitCode);
     // Committed: the archive already has its new records, the photos not yet.
     QCOMPARE(readFile(archive_), archiveOf(titles.mid(1)));
     QVERIFY(interruptedDeletionPending(archive_));
+    const QString archive = archive_;
     QCOMPARE(brivanto::testing::runInChild(
                  [&] {
-                     setDeletionStopForTesting(recoveryStep);
-                     ArchiveFile again;
-                     again.Open(archive);
+                     ScriptedSteps steps;
+                     steps.stopAt = recoveryStep;
+                     GameArchive again(archive);
+                     again.setChangeSteps(&steps);
+                     again.finishInterruptedChange();
                      return 0;
                  },
                  false),
-             DeletionStoppedExitCode);
-    ArchiveFile reopened;
-    reopened.Open(archive_);
-    reopened.Close();
+             ScriptedSteps::StoppedExitCode);
+    QCOMPARE(recordsAfterReopening(archive_), 4);
     verifyArchive(titles.mid(1), slots.mid(1));
     QCOMPARE(trashed().size(), 2);
+}
+
+void TestRecordDeletion::failureAfterTheCommitIsReportedAsDeleted()
+{
+    // The game is gone once the archive is replaced: a photo that cannot be moved afterwards is
+    // work left for the next opening, never a deletion reported as not done.
+    const QStringList titles = titlesOf(5);
+    const QStringList slots = slotsOf(CrashPhotos);
+    makeArchive(titles, slots);
+    ScriptedSteps steps;
+    steps.failing = QStringList{QStringLiteral("foto spostata")};
+    const DeletionResult result = deleteAt(CrashPosition, titles[0], &steps);
+    QCOMPARE(result.outcome, DeletionOutcome::Deleted);
+    QVERIFY(result.unfinished);
+    QCOMPARE(result.recordCount, 4);
+    QVERIFY(owner().changeInterrupted());
+    QCOMPARE(recordsAfterReopening(archive_), 4);
+    verifyArchive(titles.mid(1), slots.mid(1));
+    QVERIFY(!owner().changeInterrupted());
+}
+
+void TestRecordDeletion::photosInCapitalsMoveWithTheirRecords()
+{
+    // A camera or another system wrote some photos as ".JPG": the same photos, which must follow
+    // their records like the others, and never be overwritten by another game's photo.
+    const QStringList titles = titlesOf(4);
+    QVERIFY(writeFile(archive_, archiveOf(titles)));
+    const QMap<QString, QByteArray> before{
+        {"Giochi_Foto_A_2.JPG", photoOf(titles[1], 'A')},
+        {"Giochi_Foto_A_3.jpg", photoOf(titles[2], 'A')},
+        {"Giochi_Foto_B_3.Jpg", photoOf(titles[2], 'B')},
+        {"Giochi_Foto_A_4.JPG", photoOf(titles[3], 'A')},
+    };
+    for (auto it = before.begin(); it != before.end(); ++it)
+        QVERIFY(writeFile(photos_ + QLatin1Char('/') + it.key(), it.value()));
+
+    QCOMPARE(deleteAt(2, titles[1]).outcome, DeletionOutcome::Deleted);
+    QCOMPARE(readFile(archive_), archiveOf({titles[0], titles[2], titles[3]}));
+    QCOMPARE(photoFiles(photos_),
+             (QMap<QString, QByteArray>{{"Altro_Foto_A_2.jpg", "altro"},
+                                        {"Giochi_Foto_A_2.jpg", photoOf(titles[2], 'A')},
+                                        {"Giochi_Foto_B_2.Jpg", photoOf(titles[2], 'B')},
+                                        {"Giochi_Foto_A_3.JPG", photoOf(titles[3], 'A')}}));
+    QCOMPARE(trashed(), QStringList{QStringLiteral("Giochi_Foto_A_2.JPG=") +
+                                    QString::fromUtf8(photoOf(titles[1], 'A'))});
+}
+
+void TestRecordDeletion::linkedArchiveStaysALinkAndKeepsItsOwner()
+{
+    // The archive is a link to a file in another folder, shared through a group: the deletion
+    // replaces the file behind the link, never the link, and the new file keeps the old one's
+    // mode, group and owner, so that the other users can still open it.
+    const QStringList titles = titlesOf(3);
+    makeArchive(titles, {"AB", "AB", "AB"});
+    const QString shared = dir_->filePath(QStringLiteral("condivisa"));
+    QVERIFY(QDir().mkpath(shared));
+    chmodPath(shared, 0777);
+    const QString target = shared + QStringLiteral("/Giochi.gdt");
+    QVERIFY(QFile::rename(archive_, target));
+    QVERIFY(QFile::link(target, archive_));
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(QFile::encodeName(target).constData(), 4321, 4242), 0);
+    chmodPath(target, 0664);
+    const mode_t mask = ::umask(022);
+
+    const DeletionResult result = deleteAt(2, titles[1]);
+    ::umask(mask);
+    QCOMPARE(result.outcome, DeletionOutcome::Deleted);
+    QVERIFY(QFileInfo(archive_).isSymLink());
+    QCOMPARE(QFileInfo(archive_).symLinkTarget(), target);
+    QCOMPARE(readFile(target), archiveOf({titles[0], titles[2]}));
+    struct stat info
+    {
+    };
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0664));
+    if (root) {
+        QCOMPARE(info.st_uid, uid_t(4321));
+        QCOMPARE(info.st_gid, gid_t(4242));
+    }
+    auto expected = expectedPhotos(ArchiveName, {titles[0], titles[2]}, {"AB", "AB"});
+    expected.insert(QStringLiteral("Altro_Foto_A_2.jpg"), "altro");
+    QCOMPARE(photoFiles(photos_), expected);
+    QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{"Giochi.gdt"});
 }
 
 void TestRecordDeletion::staleSaveIsRefused_data()
@@ -436,18 +606,17 @@ void TestRecordDeletion::staleSaveIsRefused()
         brivanto::testing::runInChild(
             [&] {
                 try {
+                    const GameArchive theirs(archive, photos, ArchiveName);
                     if (meanwhile == QLatin1String("save")) {
-                        GameRecord theirs;
-                        std::memcpy(&theirs, recordBytes(QStringLiteral("loro")).constData(), RecordSize);
-                        return writeIfUnchanged(archive, 2, loaded, theirs) == CheckedSaveOutcome::Written
-                                   ? 0
-                                   : 1;
+                        GameRecord record;
+                        std::memcpy(&record, recordBytes(QStringLiteral("loro")).constData(), RecordSize);
+                        return theirs.saveRecord(2, loaded, record, {}).outcome == SaveOutcome::Written ? 0
+                                                                                                        : 1;
                     }
                     if (meanwhile.startsWith(QLatin1String("delete"))) {
                         const int position = meanwhile.back().digitValue();
-                        return deleteRecord(archive, photos, ArchiveName, position,
-                                            recordBytes(titles[position - 1]))
-                                           .outcome == DeletionOutcome::Deleted
+                        return theirs.deleteRecord(position, recordBytes(titles[position - 1])).outcome ==
+                                       DeletionOutcome::Deleted
                                    ? 0
                                    : 1;
                     }
@@ -462,8 +631,8 @@ void TestRecordDeletion::staleSaveIsRefused()
 
     GameRecord mine;
     std::memcpy(&mine, recordBytes(QStringLiteral("mio")).constData(), RecordSize);
-    const CheckedSaveOutcome outcome = writeIfUnchanged(archive_, 2, loaded, mine);
-    QCOMPARE(outcome, written ? CheckedSaveOutcome::Written : CheckedSaveOutcome::RecordChanged);
+    const SaveResult outcome = owner().saveRecord(2, loaded, mine, {});
+    QCOMPARE(outcome.outcome, written ? SaveOutcome::Written : SaveOutcome::RecordChanged);
     QCOMPARE(readFile(archive_),
              written ? QByteArray(before).replace(RecordSize, RecordSize, recordBytes(QStringLiteral("mio")))
                      : before);
