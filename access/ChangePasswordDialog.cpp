@@ -1,11 +1,11 @@
 #include "access/ChangePasswordDialog.h"
 
-#include "access/FocusHighlight.h"
+#include "ui/FocusHighlight.h"
 #include "access/PasswordFile.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
-#include "shell/Screen.h"
+#include "ui/Screen.h"
 #include "storage/FieldText.h"
 
 #include <QCloseEvent>

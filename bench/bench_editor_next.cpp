@@ -6,7 +6,7 @@
 // Before the runs, the memory the editor holds for the two photos on screen is measured once and
 // reported as counters of the editor run (resident memory growth, and the decoded pictures'
 // own size).
-#include "editor/PhotoFile.h"
+#include "collection/PhotoFile.h"
 #include "editor/RecordEditor.h"
 #include "platform/testing/ScriptedPlatform.h"
 #include "storage/FieldText.h"

@@ -1,7 +1,7 @@
 // Search and list timings on a generated archive of 100,000 games with realistic values, each
 // against a baseline measured in the same run: one plain sequential read of the archive file,
 // or, for "Trova", a plain case-folded substring scan of the same lines.
-#include "editor/RecordEditorAccess.h"
+#include "collection/RecordOnScreen.h"
 #include "search/ArchiveScan.h"
 #include "search/ListFind.h"
 #include "search/ListLine.h"
@@ -124,7 +124,7 @@ const QStringList& allTexts()
     return texts;
 }
 
-class NoEditor final : public RecordEditorAccess
+class NoEditor final : public RecordOnScreen
 {
 public:
     QWidget* owner() override { return nullptr; }

@@ -3,7 +3,7 @@
 // the same bars and one drawText per line at the same baseline. Also reports the memory the
 // report holds while it is filled and prepared, against the size of its lines.
 #include "output/ReportTemplates.h"
-#include "output/SummaryPrint.h"
+#include "search/SummaryPrint.h"
 #include "platform/Clock.h"
 #include "platform/Formats.h"
 #include "platform/Windows1252.h"

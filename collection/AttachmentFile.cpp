@@ -1,4 +1,4 @@
-#include "editor/AttachmentFile.h"
+#include "collection/AttachmentFile.h"
 
 #include "platform/Windows1252.h"
 #include "storage/FieldText.h"

@@ -1,4 +1,4 @@
-#include "editor/MarketValue.h"
+#include "collection/MarketValue.h"
 
 #include "storage/FieldText.h"
 

@@ -1,4 +1,4 @@
-#include "editor/PhotoFile.h"
+#include "collection/PhotoFile.h"
 
 #include "storage/FieldText.h"
 #include "storage/GameArchive.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/PhotoFile.h"
+#include "collection/PhotoFile.h"
 #include "storage/GameRecord.h"
 
 #include <QImage>
@@ -24,10 +24,10 @@ struct AttachmentLabels
 // What the screens opened from the record editor (search, for-sale list, attachments, printing,
 // export, capture, slideshow) may read and write of it. They never reach into its controls, so
 // the editor can change its layout freely; the editor's controls stay the record's only copy.
-class RecordEditorAccess
+class RecordOnScreen
 {
 public:
-    virtual ~RecordEditorAccess() = default;
+    virtual ~RecordOnScreen() = default;
 
     // The window that owns the screens opened from the editor.
     virtual QWidget* owner() = 0;

@@ -1,13 +1,13 @@
 #include "editor/AttachmentsDialog.h"
 
-#include "editor/AttachmentFile.h"
-#include "editor/RecordEditorAccess.h"
+#include "collection/AttachmentFile.h"
+#include "collection/RecordOnScreen.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
-#include "shell/DesktopOpen.h"
-#include "shell/Screen.h"
+#include "ui/DesktopOpen.h"
+#include "ui/Screen.h"
 #include "storage/FieldText.h"
 
 #include <QFrame>
@@ -47,7 +47,7 @@ QString slotName(const char* prefix, int index)
 }
 } // namespace
 
-AttachmentsDialog::AttachmentsDialog(RecordEditorAccess& editor) : QDialog(editor.owner()), editor_(editor)
+AttachmentsDialog::AttachmentsDialog(RecordOnScreen& editor) : QDialog(editor.owner()), editor_(editor)
 {
     prepareScreen(this, QStringLiteral("TfrmAllegaCartella"), QStringLiteral(" Allega file"));
     makeFixedDialogWindow(this, ClientWidth, ClientHeight);
@@ -216,7 +216,7 @@ void AttachmentsDialog::btnAnnullaClick()
     close();
 }
 
-void showAttachments(RecordEditorAccess& editor)
+void showAttachments(RecordOnScreen& editor)
 {
     QPointer<AttachmentsDialog> screen = new AttachmentsDialog(editor);
     screen->setCallerTag(Editor);

@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace brivanto {
 
-class RecordEditorAccess;
+class RecordOnScreen;
 
 // The three attached files of the record on the editor: each slot names a copy in the
 // attachments folder and carries a description. Browsing copies a file there at once; the names
@@ -19,7 +19,7 @@ class AttachmentsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AttachmentsDialog(RecordEditorAccess& editor);
+    explicit AttachmentsDialog(RecordOnScreen& editor);
 
     // Who opened the screen: the values go back to the editor only when it is "cartoline".
     void setCallerTag(const QString& tag);
@@ -39,13 +39,13 @@ private:
     void btnApplicaClick();
     void btnAnnullaClick();
 
-    RecordEditorAccess& editor_;
+    RecordOnScreen& editor_;
     std::array<Slot, 3> slots_;
     QLabel* callerTag_ = nullptr;
 };
 
 // Opens a fresh attachments screen over the editor with the caller tag "cartoline", modally,
 // and discards it when it closes.
-void showAttachments(RecordEditorAccess& editor);
+void showAttachments(RecordOnScreen& editor);
 
 } // namespace brivanto

@@ -1,6 +1,6 @@
 // The record editor's deletion of the record on screen, and what a save does when another
 // workstation changed or moved the record since it was shown.
-#include "editor/EditorFields.h"
+#include "collection/EditorFields.h"
 #include "editor/RecordEditor.h"
 #include "platform/MessageBoxes.h"
 #include "storage/ArchiveFile.h"

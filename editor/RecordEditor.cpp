@@ -1,7 +1,7 @@
 #include "editor/RecordEditor.h"
 
 #include "editor/AttachmentsDialog.h"
-#include "editor/MarketValue.h"
+#include "collection/MarketValue.h"
 #include "editor/PhotoSlot.h"
 #include "exchange/CsvCommands.h"
 #include "help/Help.h"

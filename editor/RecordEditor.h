@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/EditorFields.h"
-#include "editor/EditorKeys.h"
-#include "editor/RecordEditorAccess.h"
+#include "collection/EditorFields.h"
+#include "collection/EditorKeys.h"
+#include "collection/RecordOnScreen.h"
 #include "platform/MessageBoxes.h"
 #include "search/ListStatistics.h"
 
@@ -23,9 +23,9 @@ class PhotoSlot;
 
 // The record editor: one game record of the open archive at a time, in 21 edits, the for-sale
 // box, six hidden attachment labels and two photo slots. The controls are the record: there is no
-// other copy of it. Other screens reach it only through RecordEditorAccess, never through its child
+// other copy of it. Other screens reach it only through RecordOnScreen, never through its child
 // controls, so the layout can change freely.
-class RecordEditor : public QWidget, public RecordEditorAccess
+class RecordEditor : public QWidget, public RecordOnScreen
 {
     Q_OBJECT
 public:
@@ -36,7 +36,7 @@ public:
     // Empties the screen for a new record.
     void ClearRecordScreen();
 
-    // RecordEditorAccess
+    // RecordOnScreen
     QWidget* owner() override { return this; }
     QString archiveFile() const override;
     QString archiveName() const override;

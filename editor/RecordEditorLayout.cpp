@@ -2,14 +2,14 @@
 // line, built from the tables below.
 #include "editor/RecordEditor.h"
 
-#include "editor/EditorKeys.h"
-#include "editor/MarketValue.h"
+#include "collection/EditorKeys.h"
+#include "collection/MarketValue.h"
 #include "editor/PhotoSlot.h"
 #include "media/CaptureScreen.h"
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
-#include "shell/HintLine.h"
-#include "shell/Screen.h"
+#include "ui/HintLine.h"
+#include "ui/Screen.h"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,5 +1,5 @@
 // The record editor's archive actions: browsing, saving and the photos that go with a record.
-#include "editor/MarketValue.h"
+#include "collection/MarketValue.h"
 #include "editor/PhotoSlot.h"
 #include "editor/RecordEditor.h"
 #include "platform/MessageBoxes.h"

@@ -1,6 +1,6 @@
 #include "exchange/BoardGameGeekRow.h"
 
-#include "editor/MarketValue.h"
+#include "collection/MarketValue.h"
 #include "exchange/CsvReader.h"
 #include "storage/FieldText.h"
 

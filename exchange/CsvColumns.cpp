@@ -1,6 +1,6 @@
 #include "exchange/CsvColumns.h"
 
-#include "editor/EditorFields.h"
+#include "collection/EditorFields.h"
 
 namespace brivanto {
 

@@ -1,12 +1,12 @@
 #include "exchange/CsvCommands.h"
 
-#include "editor/RecordEditorAccess.h"
+#include "collection/RecordOnScreen.h"
 #include "exchange/CsvExport.h"
 #include "exchange/CsvImport.h"
 #include "exchange/ImportSummaryDialog.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
-#include "search/WaitCursor.h"
+#include "ui/WaitCursor.h"
 #include "storage/ArchiveFile.h"
 #include "storage/GameArchive.h"
 
@@ -55,7 +55,7 @@ void exportCsvChosenByUser(QWidget* parent, const QString& archivePath, const QS
 
 namespace {
 // Puts the record at `position` on the editor, with its photos.
-void showImportedRecord(RecordEditorAccess& editor, int position)
+void showImportedRecord(RecordOnScreen& editor, int position)
 {
     try {
         ArchiveFile archive;
@@ -71,7 +71,7 @@ void showImportedRecord(RecordEditorAccess& editor, int position)
 }
 } // namespace
 
-void importCsvIntoEditor(RecordEditorAccess& editor)
+void importCsvIntoEditor(RecordOnScreen& editor)
 {
     QWidget* parent = editor.owner();
     if (!GameArchive(editor.archiveFile()).writable()) {

@@ -1,6 +1,6 @@
 #include "exchange/CsvExport.h"
 
-#include "editor/PhotoFile.h"
+#include "collection/PhotoFile.h"
 #include "exchange/CsvColumns.h"
 #include "platform/Windows1252.h"
 #include "storage/ArchiveFile.h"

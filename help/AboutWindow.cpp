@@ -3,9 +3,9 @@
 #include "help/LinkLabel.h"
 #include "help/WindowParts.h"
 #include "platform/PictureBox.h"
-#include "shell/DesktopOpen.h"
-#include "shell/Maker.h"
-#include "shell/Screen.h"
+#include "ui/DesktopOpen.h"
+#include "ui/Maker.h"
+#include "ui/Screen.h"
 
 #include <QLabel>
 #include <QPushButton>

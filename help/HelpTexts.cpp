@@ -1,6 +1,6 @@
 #include "help/Help.h"
 
-#include "editor/EditorKeys.h"
+#include "collection/EditorKeys.h"
 
 namespace brivanto::help {
 namespace {

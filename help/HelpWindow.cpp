@@ -3,8 +3,8 @@
 #include "help/LinkLabel.h"
 #include "help/WindowParts.h"
 #include "platform/PictureBox.h"
-#include "shell/DesktopOpen.h"
-#include "shell/Screen.h"
+#include "ui/DesktopOpen.h"
+#include "ui/Screen.h"
 #include "storage/ProgramFolder.h"
 
 #include <QLabel>

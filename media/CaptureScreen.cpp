@@ -1,12 +1,12 @@
 #include "media/CaptureScreen.h"
 
-#include "editor/RecordEditorAccess.h"
+#include "collection/RecordOnScreen.h"
 #include "media/PhotoCopy.h"
 #include "platform/Camera.h"
 #include "platform/PhotoView.h"
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
-#include "shell/Screen.h"
+#include "ui/Screen.h"
 #include "storage/FieldText.h"
 
 #include <QFrame>
@@ -56,7 +56,7 @@ PhotoView* framedPicture(const char* frameName, const char* pictureName, int x, 
 }
 } // namespace
 
-CaptureScreen::CaptureScreen(RecordEditorAccess& editor)
+CaptureScreen::CaptureScreen(RecordOnScreen& editor)
     : QDialog(editor.owner()), editor_(editor), camCamera_(platform::Cameras::current().defaultCamera())
 {
     prepareScreen(this, QStringLiteral("TfrmWebCam"), QStringLiteral(" Cattura foto con webcam"));
@@ -207,7 +207,7 @@ void CaptureScreen::hideEvent(QHideEvent* event)
         camCamera_->setActive(false);
 }
 
-void showCapture(RecordEditorAccess& editor, const QString& tag)
+void showCapture(RecordOnScreen& editor, const QString& tag)
 {
     auto* capture = new CaptureScreen(editor);
     capture->setCallerTag(tag);

@@ -8,7 +8,7 @@ class QLabel;
 
 namespace brivanto {
 
-class RecordEditorAccess;
+class RecordOnScreen;
 
 namespace platform {
 class Camera;
@@ -23,7 +23,7 @@ class CaptureScreen : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CaptureScreen(RecordEditorAccess& editor);
+    explicit CaptureScreen(RecordOnScreen& editor);
     ~CaptureScreen() override;
 
     void setCallerTag(const QString& tag);
@@ -45,7 +45,7 @@ private:
     void btnCloseClick();
     void cameraFrame(const QImage& frame);
 
-    RecordEditorAccess& editor_;
+    RecordOnScreen& editor_;
     platform::PhotoView* imgCamera_;
     platform::PhotoView* imgTarget_;
     platform::PhotoView* imgBianco_;
@@ -56,6 +56,6 @@ private:
 
 // Opens a fresh capture screen owned by the editor for the slot named by `tag`, modally, and
 // discards it.
-void showCapture(RecordEditorAccess& editor, const QString& tag);
+void showCapture(RecordOnScreen& editor, const QString& tag);
 
 } // namespace brivanto

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/PhotoFile.h"
+#include "collection/PhotoFile.h"
 
 class QWidget;
 

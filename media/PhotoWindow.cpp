@@ -2,7 +2,7 @@
 
 #include "platform/PhotoView.h"
 #include "platform/ScreenKeys.h"
-#include "shell/Screen.h"
+#include "ui/Screen.h"
 
 #include <QEvent>
 #include <QGridLayout>

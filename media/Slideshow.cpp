@@ -1,7 +1,7 @@
 #include "media/Slideshow.h"
 
-#include "editor/PhotoFile.h"
-#include "editor/RecordEditorAccess.h"
+#include "collection/PhotoFile.h"
+#include "collection/RecordOnScreen.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PhotoView.h"
 #include "platform/PictureBox.h"
@@ -18,7 +18,7 @@ namespace brivanto {
 
 using platform::PhotoView;
 
-Slideshow::Slideshow(RecordEditorAccess& editor)
+Slideshow::Slideshow(RecordOnScreen& editor)
     : PhotoWindow(editor.owner(), QStringLiteral("TfrmSlideshow_Euro_01"),
                   QStringLiteral(" Slide Show Giochi da Tavolo")),
       editor_(editor), timer_(platform::Timers::current().create())
@@ -104,7 +104,7 @@ void Slideshow::showPhotoOf(const QString& position)
     imgFoto()->setImage(read.status == PhotoReadStatus::Read ? read.photo.image : imgBianco_->image());
 }
 
-void showSlideshow(RecordEditorAccess& editor)
+void showSlideshow(RecordOnScreen& editor)
 {
     runMaximised(editor.owner(), new Slideshow(editor));
 }

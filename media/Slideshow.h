@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace brivanto {
 
-class RecordEditorAccess;
+class RecordOnScreen;
 
 namespace platform {
 class PhotoView;
@@ -25,7 +25,7 @@ class Slideshow : public PhotoWindow
 public:
     static constexpr int IntervalMs = 6000;
 
-    explicit Slideshow(RecordEditorAccess& editor);
+    explicit Slideshow(RecordOnScreen& editor);
     ~Slideshow() override;
 
 protected:
@@ -37,7 +37,7 @@ private:
     void cmdAvantiClick();
     void showPhotoOf(const QString& position);
 
-    RecordEditorAccess& editor_;
+    RecordOnScreen& editor_;
     platform::PhotoView* imgBianco_;
     QLabel* lblPosizione_;
     QPushButton* cmdAvanti_;
@@ -47,6 +47,6 @@ private:
 };
 
 // Opens a fresh slideshow owned by the editor, maximised and modal, and discards it.
-void showSlideshow(RecordEditorAccess& editor);
+void showSlideshow(RecordOnScreen& editor);
 
 } // namespace brivanto

@@ -1,12 +1,12 @@
 #include "output/CardDialogBase.h"
 
-#include "editor/RecordEditorAccess.h"
+#include "collection/RecordOnScreen.h"
 #include "output/CardPrint.h"
 #include "output/ReportTemplates.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
-#include "shell/Screen.h"
+#include "ui/Screen.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -41,7 +41,7 @@ QPushButton* screenButton(const QString& name, const QString& caption, const QRe
 
 } // namespace
 
-CardDialogBase::CardDialogBase(RecordEditorAccess& editor, const Texts& texts)
+CardDialogBase::CardDialogBase(RecordOnScreen& editor, const Texts& texts)
     : QDialog(editor.owner()), editor_(editor), failure_(texts.failure), repDocumento_(makeCardReport()),
       imgTemp_(blueEuro())
 {

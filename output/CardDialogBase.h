@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace brivanto {
 
-class RecordEditorAccess;
+class RecordOnScreen;
 
 // What the card print screen and the card preview screen share: a small window that explains
 // the operation, takes the editor's first photo when shown, and on its one command fills the
@@ -32,7 +32,7 @@ protected:
         QString command;     // the caption of btnStampa
         QString failure;     // the warning when anything fails
     };
-    CardDialogBase(RecordEditorAccess& editor, const Texts& texts);
+    CardDialogBase(RecordOnScreen& editor, const Texts& texts);
 
     // Prints the prepared card, or shows it.
     virtual void runLastStep(report::Report& card) = 0;
@@ -43,7 +43,7 @@ private:
     void btnStampaClick();
     void btnAnnullaClick();
 
-    RecordEditorAccess& editor_;
+    RecordOnScreen& editor_;
     QString failure_;
     report::Report repDocumento_;
     QImage imgLogo_;

@@ -1,11 +1,11 @@
 #include "output/CardPreviewDialog.h"
 
-#include "editor/RecordEditorAccess.h"
+#include "collection/RecordOnScreen.h"
 #include "report/ReportOutput.h"
 
 namespace brivanto {
 
-CardPreviewDialog::CardPreviewDialog(RecordEditorAccess& editor)
+CardPreviewDialog::CardPreviewDialog(RecordOnScreen& editor)
     : CardDialogBase(editor,
                      {QStringLiteral("TfrmAnteprimaCartolina"), QStringLiteral(" Anteprima di stampa"),
                       QStringLiteral(":/print/anteprima_spiegazione.svg"), QStringLiteral("Mostra anteprima"),
@@ -19,7 +19,7 @@ void CardPreviewDialog::runLastStep(report::Report& card)
     report::preview(card, this);
 }
 
-void showCardPreview(RecordEditorAccess& editor)
+void showCardPreview(RecordOnScreen& editor)
 {
     auto* screen = new CardPreviewDialog(editor);
     screen->exec();

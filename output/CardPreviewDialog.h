@@ -9,13 +9,13 @@ class CardPreviewDialog final : public CardDialogBase
 {
     Q_OBJECT
 public:
-    explicit CardPreviewDialog(RecordEditorAccess& editor);
+    explicit CardPreviewDialog(RecordOnScreen& editor);
 
 protected:
     void runLastStep(report::Report& card) override;
 };
 
 // Opens a fresh card preview screen over the editor, modally, and discards it when it closes.
-void showCardPreview(RecordEditorAccess& editor);
+void showCardPreview(RecordOnScreen& editor);
 
 } // namespace brivanto

@@ -1,7 +1,7 @@
 #include "output/CardPrint.h"
 
-#include "editor/EditorFields.h"
-#include "editor/RecordEditorAccess.h"
+#include "collection/EditorFields.h"
+#include "collection/RecordOnScreen.h"
 #include "storage/FieldText.h"
 
 #include <array>
@@ -37,7 +37,7 @@ constexpr int TitleField = editorField("txtTitolo");
 
 } // namespace
 
-void fillCard(report::Report& card, const RecordEditorAccess& editor, const QImage& picture)
+void fillCard(report::Report& card, const RecordOnScreen& editor, const QImage& picture)
 {
     card.page(0).setOrientation(QPageLayout::Portrait);
     card.findPicture(u"imgLogo").setPicture(picture);

@@ -1,11 +1,11 @@
 #include "output/CardPrintDialog.h"
 
-#include "editor/RecordEditorAccess.h"
+#include "collection/RecordOnScreen.h"
 #include "report/ReportOutput.h"
 
 namespace brivanto {
 
-CardPrintDialog::CardPrintDialog(RecordEditorAccess& editor)
+CardPrintDialog::CardPrintDialog(RecordOnScreen& editor)
     : CardDialogBase(editor, {QStringLiteral("TfrmStampaCartolina"), QStringLiteral(" Stampa documento"),
                               QStringLiteral(":/print/stampa_spiegazione.svg"), QStringLiteral("Stampa"),
                               QStringLiteral("Attenzione: la stampa non \u00E8 andata a buon fine.\n\r\n\r"
@@ -18,7 +18,7 @@ void CardPrintDialog::runLastStep(report::Report& card)
     report::print(card, this);
 }
 
-void showCardPrint(RecordEditorAccess& editor)
+void showCardPrint(RecordOnScreen& editor)
 {
     auto* screen = new CardPrintDialog(editor);
     screen->exec();

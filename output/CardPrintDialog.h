@@ -9,13 +9,13 @@ class CardPrintDialog final : public CardDialogBase
 {
     Q_OBJECT
 public:
-    explicit CardPrintDialog(RecordEditorAccess& editor);
+    explicit CardPrintDialog(RecordOnScreen& editor);
 
 protected:
     void runLastStep(report::Report& card) override;
 };
 
 // Opens a fresh card print screen over the editor, modally, and discards it when it closes.
-void showCardPrint(RecordEditorAccess& editor);
+void showCardPrint(RecordOnScreen& editor);
 
 } // namespace brivanto

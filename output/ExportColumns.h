@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/EditorFields.h"
+#include "collection/EditorFields.h"
 #include "storage/GameRecord.h"
 
 #include <array>

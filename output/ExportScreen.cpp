@@ -1,6 +1,6 @@
 #include "output/ExportScreen.h"
 
-#include "editor/RecordEditorAccess.h"
+#include "collection/RecordOnScreen.h"
 #include "exchange/CsvCommands.h"
 #include "help/Help.h"
 #include "output/ExportGrid.h"
@@ -8,9 +8,9 @@
 #include "platform/MessageBoxes.h"
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
-#include "shell/DesktopOpen.h"
-#include "shell/HintLine.h"
-#include "shell/Screen.h"
+#include "ui/DesktopOpen.h"
+#include "ui/HintLine.h"
+#include "ui/Screen.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -78,7 +78,7 @@ private:
     mutable QPointer<QWidget> open_;
 };
 
-ExportScreen::ExportScreen(RecordEditorAccess& editor) : QDialog(editor.owner()), editor_(editor)
+ExportScreen::ExportScreen(RecordOnScreen& editor) : QDialog(editor.owner()), editor_(editor)
 {
     prepareScreen(this, QStringLiteral("TfrmExpCartoline"),
                   QStringLiteral(" Esporta archivio giochi da tavolo in Excel"));
@@ -224,7 +224,7 @@ void ExportScreen::cmdEsciClick()
     close();
 }
 
-void showExport(RecordEditorAccess& editor)
+void showExport(RecordOnScreen& editor)
 {
     QPointer<ExportScreen> screen = new ExportScreen(editor);
     screen->exec();

@@ -9,7 +9,7 @@ namespace brivanto {
 
 class ExportGridModel;
 class ExportGridDelegate;
-class RecordEditorAccess;
+class RecordOnScreen;
 
 // The spreadsheet export: every record of the editor's archive in a grid, some of whose columns
 // the user may change before writing the worksheet Zendaro.xls into the program folder.
@@ -17,7 +17,7 @@ class ExportScreen : public QDialog
 {
     Q_OBJECT
 public:
-    explicit ExportScreen(RecordEditorAccess& editor);
+    explicit ExportScreen(RecordOnScreen& editor);
 
     const ExportGridModel& grid() const { return *model_; }
 
@@ -33,7 +33,7 @@ private:
     void cmdGuidaClick();
     void cmdEsciClick();
 
-    RecordEditorAccess& editor_;
+    RecordOnScreen& editor_;
     ExportGridModel* model_ = nullptr;
     ExportGridDelegate* delegate_ = nullptr;
     QTableView* grdRecords_ = nullptr;
@@ -41,6 +41,6 @@ private:
 };
 
 // Opens a fresh export screen over the editor, modally, and discards it when it closes.
-void showExport(RecordEditorAccess& editor);
+void showExport(RecordOnScreen& editor);
 
 } // namespace brivanto

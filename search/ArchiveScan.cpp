@@ -1,6 +1,6 @@
 #include "search/ArchiveScan.h"
 
-#include "editor/RecordEditorAccess.h"
+#include "collection/RecordOnScreen.h"
 #include "platform/Windows1252.h"
 #include "search/ListBuilder.h"
 #include "search/ListLine.h"
@@ -97,7 +97,7 @@ QString listedRecordGoneText()
                           "postazione.\r\n\r\nChiudere l'elenco e ripetere la ricerca per aggiornarlo.");
 }
 
-void showAnsweringRecords(RecordEditorAccess& editor, const AnsweringRecords& answering)
+void showAnsweringRecords(RecordOnScreen& editor, const AnsweringRecords& answering)
 {
     if (answering.lastMarked && answering.lastMarked->position != answering.last->position)
         editor.ShowRecord(answering.lastMarked->record, answering.lastMarked->position);

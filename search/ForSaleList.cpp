@@ -1,8 +1,8 @@
 #include "search/ForSaleList.h"
 
-#include "editor/RecordEditorAccess.h"
+#include "collection/RecordOnScreen.h"
 #include "output/ReportTemplates.h"
-#include "output/SummaryPrint.h"
+#include "search/SummaryPrint.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
@@ -11,8 +11,8 @@
 #include "search/ListPanel.h"
 #include "search/RecordMatch.h"
 #include "search/ResultList.h"
-#include "search/WaitCursor.h"
-#include "shell/Screen.h"
+#include "ui/WaitCursor.h"
+#include "ui/Screen.h"
 #include "storage/ArchiveFile.h"
 
 #include <QLineEdit>
@@ -24,7 +24,7 @@ namespace {
 constexpr int BannerHeight = 62;
 } // namespace
 
-ForSaleList::ForSaleList(RecordEditorAccess& editor, QWidget* parent, OpenListStatistics statistics)
+ForSaleList::ForSaleList(RecordOnScreen& editor, QWidget* parent, OpenListStatistics statistics)
     : QDialog(parent), editor_(editor), statistics_(std::move(statistics)), frxReport_(makeSummaryReport())
 {
     prepareScreen(this, QStringLiteral("TfrmInVendita"),
@@ -116,7 +116,7 @@ void ForSaleList::btnStatisticheClick()
         accept();
 }
 
-void showForSale(RecordEditorAccess& editor, OpenListStatistics statistics)
+void showForSale(RecordOnScreen& editor, OpenListStatistics statistics)
 {
     auto* summary = new ForSaleList(editor, editor.owner(), std::move(statistics));
     summary->exec();

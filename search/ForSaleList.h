@@ -9,7 +9,7 @@
 namespace brivanto {
 
 class ListPanel;
-class RecordEditorAccess;
+class RecordOnScreen;
 
 // The for-sale summary: the sorted list lines of every record not marked "No", built each time
 // the screen is shown, with the search screen's find and double-click.
@@ -18,7 +18,7 @@ class ForSaleList : public QDialog
     Q_OBJECT
 public:
     // `statistics`: how the list's "Statistiche" opens the statistics of its games; none, no button.
-    ForSaleList(RecordEditorAccess& editor, QWidget* parent, OpenListStatistics statistics = {});
+    ForSaleList(RecordOnScreen& editor, QWidget* parent, OpenListStatistics statistics = {});
 
     // The listed lines, in list order.
     const ListLines& listedLines() const;
@@ -36,7 +36,7 @@ private:
     void lstRecordsDblClick();
     void btnStatisticheClick();
 
-    RecordEditorAccess& editor_;
+    RecordOnScreen& editor_;
     OpenListStatistics statistics_;
     ListPanel* panContainer_ = nullptr;
     // The summary template that "Stampa" fills with the listed lines.
@@ -44,6 +44,6 @@ private:
 };
 
 // Opens a fresh for-sale summary over the editor, modally, and discards it when it closes.
-void showForSale(RecordEditorAccess& editor, OpenListStatistics statistics = {});
+void showForSale(RecordOnScreen& editor, OpenListStatistics statistics = {});
 
 } // namespace brivanto

@@ -1,12 +1,12 @@
 #include "search/ListPanel.h"
 
-#include "editor/RecordEditorAccess.h"
+#include "collection/RecordOnScreen.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
 #include "search/ArchiveScan.h"
 #include "search/ResultList.h"
-#include "search/WaitCursor.h"
+#include "ui/WaitCursor.h"
 #include "storage/ArchiveFile.h"
 
 #include <QDialog>
@@ -23,7 +23,7 @@ constexpr int ListWidth = 801;
 constexpr int Bottom = 560;
 } // namespace
 
-void openListedRecord(QDialog* screen, RecordEditorAccess& editor, const ResultList& list, bool writeEditor)
+void openListedRecord(QDialog* screen, RecordOnScreen& editor, const ResultList& list, bool writeEditor)
 {
     const QString line = list.selectedLine();
     if (line.isNull()) {

@@ -1,9 +1,9 @@
 #include "search/SearchScreen.h"
 
-#include "access/FocusHighlight.h"
-#include "editor/RecordEditorAccess.h"
+#include "ui/FocusHighlight.h"
+#include "collection/RecordOnScreen.h"
 #include "output/ReportTemplates.h"
-#include "output/SummaryPrint.h"
+#include "search/SummaryPrint.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
@@ -13,8 +13,8 @@
 #include "search/RecordMatch.h"
 #include "search/ResultList.h"
 #include "search/SearchFilters.h"
-#include "search/WaitCursor.h"
-#include "shell/Screen.h"
+#include "ui/WaitCursor.h"
+#include "ui/Screen.h"
 #include "storage/ArchiveFile.h"
 #include "storage/FieldText.h"
 
@@ -34,7 +34,7 @@ constexpr int FilterWidth = 390;
 const QString OpenedByEditor = QStringLiteral("cartoline");
 } // namespace
 
-SearchScreen::SearchScreen(RecordEditorAccess& editor, QWidget* parent, OpenListStatistics statistics)
+SearchScreen::SearchScreen(RecordOnScreen& editor, QWidget* parent, OpenListStatistics statistics)
     : QDialog(parent), editor_(editor), statistics_(std::move(statistics)), frxReport_(makeSummaryReport())
 {
     prepareScreen(this, QStringLiteral("TfrmTrovaCartoline"),
@@ -239,7 +239,7 @@ void SearchScreen::btnStatisticheClick()
         accept();
 }
 
-void showSearch(RecordEditorAccess& editor, const QString& callerTag, OpenListStatistics statistics)
+void showSearch(RecordOnScreen& editor, const QString& callerTag, OpenListStatistics statistics)
 {
     auto* search = new SearchScreen(editor, editor.owner(), std::move(statistics));
     search->setCallerTag(callerTag);

@@ -15,7 +15,7 @@ class QLineEdit;
 namespace brivanto {
 
 class ListPanel;
-class RecordEditorAccess;
+class RecordOnScreen;
 
 // The search screen: up to ten partial-match filters, then the sorted list lines of the records
 // that match them all, a find in the list, and a double-click that puts a listed record on the
@@ -25,7 +25,7 @@ class SearchScreen : public QDialog
     Q_OBJECT
 public:
     // `statistics`: how the list's "Statistiche" opens the statistics of its games; none, no button.
-    SearchScreen(RecordEditorAccess& editor, QWidget* parent, OpenListStatistics statistics = {});
+    SearchScreen(RecordOnScreen& editor, QWidget* parent, OpenListStatistics statistics = {});
 
     // `lblMemory`: only a screen opened by the record editor ("cartoline") writes into it.
     void setCallerTag(const QString& tag);
@@ -49,7 +49,7 @@ private:
     void lstRecordsDblClick();
     void btnStatisticheClick();
 
-    RecordEditorAccess& editor_;
+    RecordOnScreen& editor_;
     OpenListStatistics statistics_;
     // The filters of the search that made the list: the statistics cover the games they match.
     RecordFilter lastFilter_{{}};
@@ -66,6 +66,6 @@ private:
 
 // Opens a fresh search screen over the editor, modally, with the given caller tag, and discards
 // it when it closes.
-void showSearch(RecordEditorAccess& editor, const QString& callerTag, OpenListStatistics statistics = {});
+void showSearch(RecordOnScreen& editor, const QString& callerTag, OpenListStatistics statistics = {});
 
 } // namespace brivanto

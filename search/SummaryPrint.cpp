@@ -1,11 +1,11 @@
-#include "output/SummaryPrint.h"
+#include "search/SummaryPrint.h"
 
 #include "output/ReportTemplates.h"
 #include "platform/Clock.h"
 #include "platform/Formats.h"
 #include "report/ReportOutput.h"
 #include "search/ListLines.h"
-#include "search/WaitCursor.h"
+#include "ui/WaitCursor.h"
 
 
 namespace brivanto {

@@ -3,9 +3,9 @@
 #include "help/Help.h"
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
-#include "shell/DesktopOpen.h"
-#include "shell/Maker.h"
-#include "shell/Screen.h"
+#include "ui/DesktopOpen.h"
+#include "ui/Maker.h"
+#include "ui/Screen.h"
 
 #include <QCloseEvent>
 

@@ -4,7 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
-#include "shell/Screen.h"
+#include "ui/Screen.h"
 #include "storage/ArchiveFolder.h"
 #include "storage/FieldText.h"
 #include "storage/ProgramFolder.h"

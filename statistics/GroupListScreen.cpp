@@ -1,14 +1,14 @@
 #include "statistics/GroupListScreen.h"
 
-#include "editor/RecordEditorAccess.h"
+#include "collection/RecordOnScreen.h"
 #include "output/ReportTemplates.h"
-#include "output/SummaryPrint.h"
+#include "search/SummaryPrint.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ScreenKeys.h"
 #include "report/ReportError.h"
 #include "search/ListPanel.h"
 #include "search/ResultList.h"
-#include "shell/Screen.h"
+#include "ui/Screen.h"
 #include "statistics/Money.h"
 #include "statistics/StatisticsTable.h"
 
@@ -22,7 +22,7 @@ namespace {
 constexpr int TitleHeight = 62;
 } // namespace
 
-GroupListScreen::GroupListScreen(RecordEditorAccess& editor, const QString& what, ListLines lines,
+GroupListScreen::GroupListScreen(RecordOnScreen& editor, const QString& what, ListLines lines,
                                  QWidget* parent)
     : QDialog(parent), editor_(editor), what_(what), frxReport_(makeSummaryReport())
 {

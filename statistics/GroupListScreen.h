@@ -9,7 +9,7 @@ class QLabel;
 
 namespace brivanto {
 class ListPanel;
-class RecordEditorAccess;
+class RecordOnScreen;
 } // namespace brivanto
 
 namespace brivanto::statistics {
@@ -22,7 +22,7 @@ class GroupListScreen : public QDialog
     Q_OBJECT
 public:
     // `what`: "Genere: Strategico"; `lines`: the games' list lines, in list order.
-    GroupListScreen(RecordEditorAccess& editor, const QString& what, ListLines lines, QWidget* parent);
+    GroupListScreen(RecordOnScreen& editor, const QString& what, ListLines lines, QWidget* parent);
 
     const ListLines& listedLines() const;
 
@@ -37,7 +37,7 @@ private:
     void btnStampaClick();
     void lstRecordsDblClick();
 
-    RecordEditorAccess& editor_;
+    RecordOnScreen& editor_;
     QString what_;
     ListPanel* panContainer_ = nullptr;
     report::Report frxReport_;

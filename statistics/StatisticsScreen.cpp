@@ -1,7 +1,7 @@
 #include "statistics/StatisticsScreen.h"
 
-#include "editor/PhotoFile.h"
-#include "editor/RecordEditorAccess.h"
+#include "collection/PhotoFile.h"
+#include "collection/RecordOnScreen.h"
 #include "help/Help.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
@@ -12,8 +12,8 @@
 #include "report/ReportError.h"
 #include "report/ReportOutput.h"
 #include "search/ListPanel.h"
-#include "search/WaitCursor.h"
-#include "shell/Screen.h"
+#include "ui/WaitCursor.h"
+#include "ui/Screen.h"
 #include "statistics/BarChartView.h"
 #include "statistics/GroupListScreen.h"
 #include "statistics/GroupListing.h"
@@ -101,7 +101,7 @@ QString coverageText(const StatisticsCoverage& coverage, std::int64_t games)
     return countText(games) + QLatin1Char(' ') + (games == 1 ? coverage.one : coverage.many);
 }
 
-StatisticsScreen::StatisticsScreen(RecordEditorAccess& editor, StatisticsCoverage coverage, QWidget* parent)
+StatisticsScreen::StatisticsScreen(RecordOnScreen& editor, StatisticsCoverage coverage, QWidget* parent)
     : QDialog(parent), editor_(editor), coverage_(std::move(coverage))
 {
     prepareScreen(this, QStringLiteral("TfrmStatistiche"), QStringLiteral(" Statistiche"));
@@ -704,7 +704,7 @@ void StatisticsScreen::btnSalvaCsvClick()
 
 namespace {
 
-PageHeading headingOf(const RecordEditorAccess& editor, const QString& coverage, const QDateTime& readAt)
+PageHeading headingOf(const RecordOnScreen& editor, const QString& coverage, const QDateTime& readAt)
 {
     return {editor.archiveName(), coverage, readAt, platform::Clocks::current().now()};
 }
@@ -759,7 +759,7 @@ void StatisticsScreen::btnGuidaClick()
     help::showHelp(this, help::HelpTopic::Statistics);
 }
 
-bool showStatistics(RecordEditorAccess& editor, QWidget* over, StatisticsCoverage coverage)
+bool showStatistics(RecordOnScreen& editor, QWidget* over, StatisticsCoverage coverage)
 {
     auto* screen = new StatisticsScreen(editor, std::move(coverage), over);
     if (!screen->startReading()) {

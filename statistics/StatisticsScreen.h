@@ -19,7 +19,7 @@ class QRadioButton;
 class QTableView;
 
 namespace brivanto {
-class RecordEditorAccess;
+class RecordOnScreen;
 namespace report {
 class Report;
 }
@@ -53,7 +53,7 @@ class StatisticsScreen : public QDialog
 {
     Q_OBJECT
 public:
-    StatisticsScreen(RecordEditorAccess& editor, StatisticsCoverage coverage, QWidget* parent);
+    StatisticsScreen(RecordOnScreen& editor, StatisticsCoverage coverage, QWidget* parent);
     ~StatisticsScreen() override;
 
     // Opens the archive and starts reading it on threads of their own, so that the screen can show
@@ -110,7 +110,7 @@ private:
     void btnStampaClick();
     void btnGuidaClick();
 
-    RecordEditorAccess& editor_;
+    RecordOnScreen& editor_;
     StatisticsCoverage coverage_;
     std::unique_ptr<StatisticsReading> reading_;
     std::unique_ptr<CollectionStatistics> statistics_;
@@ -150,6 +150,6 @@ QString coverageText(const StatisticsCoverage& coverage, std::int64_t games);
 // the archive has been read, and discards it when it closes; an archive that cannot be opened
 // shows the access error and no screen. True when a game listed from it was opened on the editor,
 // so that a list screen beneath closes too.
-bool showStatistics(RecordEditorAccess& editor, QWidget* over, StatisticsCoverage coverage);
+bool showStatistics(RecordOnScreen& editor, QWidget* over, StatisticsCoverage coverage);
 
 } // namespace brivanto::statistics

@@ -1,4 +1,4 @@
-#include "shell/DesktopOpen.h"
+#include "ui/DesktopOpen.h"
 
 #include "platform/DesktopShell.h"
 #include "platform/MessageBoxes.h"

@@ -1,4 +1,4 @@
-#include "access/FocusHighlight.h"
+#include "ui/FocusHighlight.h"
 
 #include <QEvent>
 #include <QPainter>

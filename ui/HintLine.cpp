@@ -1,4 +1,4 @@
-#include "shell/HintLine.h"
+#include "ui/HintLine.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>

@@ -1,10 +1,10 @@
 // Writes a sample card and a sample summary as PDF files through the report engine, for the
 // pictures of docs/ (see scripts/report_pages.sh): report_pages <folder>
-#include "editor/EditorFields.h"
-#include "editor/RecordEditorAccess.h"
+#include "collection/EditorFields.h"
+#include "collection/RecordOnScreen.h"
 #include "output/CardPrint.h"
 #include "output/ReportTemplates.h"
-#include "output/SummaryPrint.h"
+#include "search/SummaryPrint.h"
 #include "report/PdfOutput.h"
 #include "search/ListLines.h"
 #include "storage/FieldText.h"
@@ -20,7 +20,7 @@ using namespace brivanto;
 
 namespace {
 
-class SampleEditor final : public RecordEditorAccess
+class SampleEditor final : public RecordOnScreen
 {
 public:
     QWidget* owner() override { return nullptr; }

@@ -1,4 +1,4 @@
-#include "editor/PhotoFile.h"
+#include "collection/PhotoFile.h"
 #include "storage/ProgramFolder.h"
 
 #include "tests/support/ChildProcess.h"

@@ -1,4 +1,4 @@
-#include "editor/AttachmentFile.h"
+#include "collection/AttachmentFile.h"
 #include "editor/AttachmentsDialog.h"
 
 #include "tests/editor/EditorFixture.h"

@@ -1,4 +1,4 @@
-#include "editor/EditorKeys.h"
+#include "collection/EditorKeys.h"
 
 #include "tests/editor/EditorFixture.h"
 

@@ -1,4 +1,4 @@
-#include "editor/EditorFields.h"
+#include "collection/EditorFields.h"
 #include "platform/PhotoView.h"
 
 #include "tests/editor/EditorFixture.h"

@@ -4,7 +4,7 @@
 #include "help/SplashWindow.h"
 #include "platform/PictureBox.h"
 #include "platform/testing/ScriptedPlatform.h"
-#include "shell/Maker.h"
+#include "ui/Maker.h"
 #include "storage/ProgramFolder.h"
 
 #include "tests/support/ModalWindows.h"

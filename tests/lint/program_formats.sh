@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$1"
 pattern='QLocale::(Short|Long|Narrow)Format|Qt::(TextDate|RFC2822Date)|dateFormat\(|timeFormat\(|dateTimeFormat\('
 if found=$(grep -rnE "$pattern" --include='*.cpp' --include='*.h' \
-        access editor help platform shell storage 2>/dev/null); then
+        access collection editor help platform shell storage ui 2>/dev/null); then
     echo "Dates and times must go through platform::shortDate / platform::longTime:" >&2
     echo "$found" >&2
     exit 1

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/EditorFields.h"
-#include "editor/RecordEditorAccess.h"
+#include "collection/EditorFields.h"
+#include "collection/RecordOnScreen.h"
 
 #include <QImage>
 #include <QRectF>
@@ -9,7 +9,7 @@
 
 // A record editor reduced to what the card reads of it: the archive's name, the 21 texts as
 // typed and the picture of slot A.
-class CardSourceEditor final : public brivanto::RecordEditorAccess
+class CardSourceEditor final : public brivanto::RecordOnScreen
 {
 public:
     CardSourceEditor()

@@ -143,7 +143,7 @@ private Q_SLOTS:
         CardSourceEditor bare;
         if (source == 1)
             f.press("cmdNuovo");
-        RecordEditorAccess& editor = source == 2 ? static_cast<RecordEditorAccess&>(bare) : f.editor;
+        RecordOnScreen& editor = source == 2 ? static_cast<RecordOnScreen&>(bare) : f.editor;
         CardPreviewDialog screen(editor);
         screen.show();
         const QImage expected = source == 2 ? screen.substitutePicture() : editor.photo(PhotoSlotId::A);

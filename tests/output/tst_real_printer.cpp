@@ -3,7 +3,7 @@
 // files land in $BRIVANTO_PRINT_OUTPUT; without a print system the tests skip themselves.
 #include "output/CardPrintDialog.h"
 #include "output/ReportTemplates.h"
-#include "output/SummaryPrint.h"
+#include "search/SummaryPrint.h"
 #include "search/ListLines.h"
 
 #include "tests/editor/EditorFixture.h"

@@ -1,6 +1,6 @@
 // The preview window on a report of many pages: browsing, zoom, full screen, print and close.
 #include "output/ReportTemplates.h"
-#include "output/SummaryPrint.h"
+#include "search/SummaryPrint.h"
 #include "report/ReportPreview.h"
 #include "search/ListLines.h"
 

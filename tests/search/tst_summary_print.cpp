@@ -2,7 +2,7 @@
 // closing bar right after the last line, the fixed columns on paper, the moment of printing, and
 // the print dialogue's answers.
 #include "output/ReportTemplates.h"
-#include "output/SummaryPrint.h"
+#include "search/SummaryPrint.h"
 #include "platform/testing/ScriptedPlatform.h"
 #include "report/PdfOutput.h"
 #include "report/ReportError.h"

@@ -23,7 +23,7 @@
 #include "output/CardPrintDialog.h"
 #include "output/ExportScreen.h"
 #include "output/ReportTemplates.h"
-#include "output/SummaryPrint.h"
+#include "search/SummaryPrint.h"
 #include "platform/testing/InjectedCamera.h"
 #include "report/ReportPreview.h"
 #include "search/ForSaleList.h"
