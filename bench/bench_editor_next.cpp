@@ -185,7 +185,7 @@ public:
     // The state before a press: record ShownBefore on screen with the default pictures.
     void prepare()
     {
-        editor.ClearRecordScreen();
+        editor.clearScreen();
         settle();
         position->setText(QString::number(ShownBefore));
         counter.paints = 0;

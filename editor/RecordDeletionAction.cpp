@@ -59,7 +59,7 @@ QString staleSaveQuestion(int position)
 }
 } // namespace
 
-void RecordEditor::cmdEliminaClick()
+void RecordEditor::deleteShownRecord()
 {
     bool isPosition = false;
     const int shown = position().toInt(&isPosition);
@@ -82,7 +82,7 @@ void RecordEditor::cmdEliminaClick()
             try {
                 showRecordAtOrBefore(shown);
             } catch (const ArchiveError&) {
-                ClearRecordScreen(); // the game is gone all the same: never show it again
+                clearScreen(); // the game is gone all the same: never show it again
             }
             // Reading the archive again may already have finished what was left.
             if (result.unfinished && gameArchive().changeInterrupted())
@@ -111,7 +111,7 @@ void RecordEditor::showRecordAtOrBefore(int wanted)
     const int count = archive.RecordCount();
     if (count == 0) {
         archive.Close();
-        ClearRecordScreen();
+        clearScreen();
         return;
     }
     archive.Seek(std::clamp(wanted, 1, count) - 1);

@@ -1,18 +1,8 @@
 #include "editor/RecordEditor.h"
 
-#include "editor/AttachmentsDialog.h"
 #include "collection/MarketValue.h"
 #include "editor/PhotoSlot.h"
-#include "exchange/CsvCommands.h"
-#include "help/Help.h"
-#include "media/Slideshow.h"
-#include "output/CardPreviewDialog.h"
-#include "output/CardPrintDialog.h"
-#include "output/ExportScreen.h"
 #include "platform/ScreenKeys.h"
-#include "search/ForSaleList.h"
-#include "search/SearchScreen.h"
-#include "statistics/StatisticsScreen.h"
 #include "storage/FieldText.h"
 
 #include <QCheckBox>
@@ -44,7 +34,7 @@ bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
         if (watched == txtValore_) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                txtValoreExit();
+                normaliseMarketValueField();
         }
         break;
     default:
@@ -79,7 +69,7 @@ bool RecordEditor::filterMarketValueKey(QKeyEvent* event)
     return !typable;
 }
 
-void RecordEditor::txtValoreExit()
+void RecordEditor::normaliseMarketValueField()
 {
     txtValore_->setText(normaliseMarketValue(txtValore_->text()));
 }
@@ -89,7 +79,7 @@ void RecordEditor::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // Restoring a minimised window is not a new showing: what the user typed stays.
     if (!event->spontaneous())
-        ClearRecordScreen();
+        clearScreen();
 }
 
 void RecordEditor::closeEvent(QCloseEvent* event)
@@ -165,7 +155,7 @@ void RecordEditor::putPhoto(PhotoSlotId id, const QImage& picture)
     slot(id)->putPicture(picture.copy());
 }
 
-void RecordEditor::ClearRecordScreen()
+void RecordEditor::clearScreen()
 {
     for (QLineEdit* edit : edits_)
         edit->clear();
@@ -191,118 +181,14 @@ void RecordEditor::ShowRecord(const GameRecord& record, int position)
           FieldToText(record.attachmentDescription3)}});
     lblPosizione_->setText(QString::number(position));
     loaded_ = record;
-    LoadRecordPhotos();
+    loadRecordPhotos();
     rememberScreenAsUnchanged();
 }
 
-void RecordEditor::run(EditorAction action)
-{
-    switch (action) {
-    case EditorAction::NewRecord:
-        return cmdNuovoClick();
-    case EditorAction::Save:
-        return cmdSalvaClick();
-    case EditorAction::Delete:
-        return cmdEliminaClick();
-    case EditorAction::Search:
-        return cmdTrovaClick();
-    case EditorAction::ForSale:
-        return cmdCercaDisponibiliClick();
-    case EditorAction::Attachments:
-        return cmdFileClick();
-    case EditorAction::Preview:
-        return cmdAnteprimaClick();
-    case EditorAction::Print:
-        return cmdStampaClick();
-    case EditorAction::First:
-        return cmdPrimoClick();
-    case EditorAction::Previous:
-        return cmdIndietroClick();
-    case EditorAction::Next:
-        return cmdAvantiClick();
-    case EditorAction::Last:
-        return cmdUltimoClick();
-    case EditorAction::Export:
-        return cmdEsportaClick();
-    case EditorAction::Import:
-        return cmdImportaClick();
-    case EditorAction::Slideshow:
-        return cmdSlideShowClick();
-    case EditorAction::Statistics:
-        return cmdStatisticheClick();
-    case EditorAction::Help:
-        return cmdGuidaClick();
-    case EditorAction::Exit:
-        return cmdEsciClick();
-    }
-}
-
-void RecordEditor::cmdNuovoClick()
+void RecordEditor::newRecord()
 {
     if (offerToSaveChanges())
-        ClearRecordScreen();
-}
-
-void RecordEditor::cmdFileClick()
-{
-    showAttachments(*this);
-}
-
-void RecordEditor::cmdEsportaClick()
-{
-    showExport(*this);
-}
-
-void RecordEditor::cmdImportaClick()
-{
-    importCsvIntoEditor(*this);
-}
-
-void RecordEditor::cmdTrovaClick()
-{
-    showSearch(*this, QStringLiteral("cartoline"), listStatistics());
-}
-
-void RecordEditor::cmdCercaDisponibiliClick()
-{
-    showForSale(*this, listStatistics());
-}
-
-void RecordEditor::cmdSlideShowClick()
-{
-    showSlideshow(*this);
-}
-
-OpenListStatistics RecordEditor::listStatistics()
-{
-    return [this](QWidget* over, const ListedGames& games) {
-        return statistics::showStatistics(*this, over, {games.listed, games.one, games.many, games.count});
-    };
-}
-
-void RecordEditor::cmdStatisticheClick()
-{
-    statistics::showStatistics(*this, this, statistics::StatisticsCoverage::wholeArchive());
-}
-
-void RecordEditor::cmdAnteprimaClick()
-{
-    showCardPreview(*this);
-}
-
-void RecordEditor::cmdStampaClick()
-{
-    showCardPrint(*this);
-}
-
-void RecordEditor::cmdGuidaClick()
-{
-    help::showHelp(this, help::HelpTopic::Editor);
-}
-
-void RecordEditor::cmdEsciClick()
-{
-    close();
+        clearScreen();
 }
 
 } // namespace brivanto

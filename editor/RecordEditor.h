@@ -1,10 +1,9 @@
 #pragma once
 
 #include "collection/EditorFields.h"
-#include "collection/EditorKeys.h"
+#include "editor/EditorCommands.h"
 #include "collection/RecordOnScreen.h"
 #include "platform/MessageBoxes.h"
-#include "search/ListStatistics.h"
 
 #include <QWidget>
 
@@ -34,7 +33,19 @@ public:
     // The archive this screen works on, handed over by the open-archive screen.
     void setArchive(const QString& file, const QString& name);
     // Empties the screen for a new record.
-    void ClearRecordScreen();
+    void clearScreen();
+
+    // The editor's own commands (the feature screens are opened by EditorCommands).
+    // Asks to save changes first, then empties the screen for a new record.
+    void newRecord();
+    // Saves the screen with every check; a failure has been said to the user.
+    void save();
+    // Deletes the record on screen from the archive, after a confirmation.
+    void deleteShownRecord();
+    void showFirstRecord();
+    void showPreviousRecord();
+    void showNextRecord();
+    void showLastRecord();
 
     // RecordOnScreen
     QWidget* owner() override { return this; }
@@ -59,34 +70,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void run(EditorAction action);
     void buildToolbar(QWidget* panel);
     void buildFieldPanel(QWidget* panel);
     void buildStatusStrip(QWidget* panel);
     bool filterMarketValueKey(QKeyEvent* event);
 
-    // Toolbar handlers.
-    void cmdNuovoClick();
-    void cmdSalvaClick();
-    void cmdTrovaClick();
-    void cmdCercaDisponibiliClick();
-    void cmdPrimoClick();
-    void cmdIndietroClick();
-    void cmdAvantiClick();
-    void cmdUltimoClick();
-    void cmdFileClick();
-    void cmdEsportaClick();
-    void cmdImportaClick();
-    void cmdEliminaClick();
-    void cmdSlideShowClick();
-    void cmdStatisticheClick();
-    // How the search and for-sale lists open the statistics of their games.
-    OpenListStatistics listStatistics();
-    void cmdAnteprimaClick();
-    void cmdStampaClick();
-    void cmdGuidaClick();
-    void cmdEsciClick();
-    void txtValoreExit();
+    // Leaving the market value puts it in the stored form ("12,5" becomes "12,50").
+    void normaliseMarketValueField();
 
     enum class Browse
     {
@@ -100,7 +90,7 @@ private:
     // The position a browse would show, 0 for none (with the notice of an empty archive).
     int browseTarget(Browse direction);
     platform::Answer askToSaveChanges();
-    void LoadRecordPhotos();
+    void loadRecordPhotos();
     // The archive on screen with its photos: every change to it goes through here.
     GameArchive gameArchive() const;
     QString photoPath(PhotoSlotId slot) const;
@@ -138,7 +128,7 @@ private:
     QLabel* panInfo_ = nullptr;
     std::array<QLabel*, 3> lblFiles_{};
     std::array<QLabel*, 3> lblDescs_{};
-    std::array<QWidget*, static_cast<std::size_t>(EditorAction::Exit) + 1> toolButtons_{};
+    std::array<QWidget*, EditorCommandCount> toolButtons_{};
     PhotoSlot* slotA_ = nullptr;
     PhotoSlot* slotB_ = nullptr;
     HintLine* hints_ = nullptr;

@@ -1,11 +1,10 @@
-// The record editor's construction: the toolbar, the photo slots, the field panel and the status
-// line, built from the tables below.
+// The record editor's construction: the toolbar from the table of commands, the photo slots, the
+// field panel from the table of fields, and the status line.
 #include "editor/RecordEditor.h"
 
 #include "collection/EditorKeys.h"
 #include "collection/MarketValue.h"
 #include "editor/PhotoSlot.h"
-#include "media/CaptureScreen.h"
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
 #include "ui/HintLine.h"
@@ -45,46 +44,6 @@ public:
     }
 };
 
-struct ToolButton
-{
-    const char* name;
-    const char* picture; // none for the position label between the browse buttons
-    const char16_t* hint;
-    EditorAction action;
-};
-
-// The toolbar, group by group, left to right.
-const std::array<std::vector<ToolButton>, 6> ToolbarGroups{{
-    {{"cmdNuovo", ":/editor/nuovo.svg", u"Prepara la schermata per l'inserimento di una nuova scheda.",
-      EditorAction::NewRecord},
-     {"cmdSalva", ":/editor/salva.svg", u"Salva la scheda in archivio.", EditorAction::Save},
-     {"cmdElimina", ":/editor/elimina.svg", u"Elimina la scheda corrente dall'archivio.",
-      EditorAction::Delete},
-     {"cmdTrova", ":/editor/trova.svg", u"Trova schede in archivio.", EditorAction::Search},
-     {"cmdCercaDisponibili", ":/editor/in_vendita.svg",
-      u"Visualizza il riepilogo dei giochi da tavolo in vendita.", EditorAction::ForSale}},
-    {{"cmdFile", ":/editor/allega.svg", u"Allega file alla scheda corrente.", EditorAction::Attachments}},
-    {{"cmdAnteprima", ":/editor/anteprima.svg", u"Visualizza l'anteprima di stampa della scheda corrente.",
-      EditorAction::Preview},
-     {"cmdStampa", ":/editor/stampa.svg", u"Stampa la scheda corrente.", EditorAction::Print}},
-    {{"cmdPrimo", ":/editor/primo.svg", u"Visualizza la prima scheda in archivio.", EditorAction::First},
-     {"cmdIndietro", ":/editor/indietro.svg", u"Visualizza la scheda precedente in archivio.",
-      EditorAction::Previous},
-     {"lblPosizione", nullptr, nullptr, {}},
-     {"cmdAvanti", ":/editor/avanti.svg", u"Visualizza la scheda successiva in archivio.",
-      EditorAction::Next},
-     {"cmdUltimo", ":/editor/ultimo.svg", u"Visualizza l'ultima scheda in archivio.", EditorAction::Last}},
-    {{"cmdEsporta", ":/editor/esporta.svg", u"Esporta l'archivio in un file di Excel.", EditorAction::Export},
-     {"cmdImporta", ":/editor/importa.svg", u"Importa giochi da un file CSV.", EditorAction::Import},
-     {"cmdSlideShow", ":/editor/slideshow.svg", u"Esegui lo slide show dei giochi da tavolo in archivio.",
-      EditorAction::Slideshow},
-     {"cmdStatistiche", ":/editor/statistiche.svg", u"Visualizza le statistiche della collezione.",
-      EditorAction::Statistics}},
-    {{"cmdGuida", ":/editor/guida.svg", u"Visualizza la pagina della guida sensibile al contesto.",
-      EditorAction::Help},
-     {"cmdEsci", ":/editor/esci.svg", u"Esci da questa schermata.", EditorAction::Exit}},
-}};
-
 // The photo buttons of both slots and their hints.
 const std::array<std::pair<const char*, const char16_t*>, 5> PhotoButtonHints{{
     {"btnCaricaFoto", u"Carica una foto esistente."},
@@ -107,8 +66,8 @@ RecordEditor::RecordEditor(QWidget* parent) : QWidget(parent)
     slotA_->move(8, 68);
     slotB_ = new PhotoSlot(PhotoSlotId::B, panel);
     slotB_->move(8, 68 + slotA_->height() + 18);
-    connect(slotA_, &PhotoSlot::captureRequested, this, [this] { showCapture(*this, slotA_->captureTag()); });
-    connect(slotB_, &PhotoSlot::captureRequested, this, [this] { showCapture(*this, slotB_->captureTag()); });
+    for (PhotoSlot* photoSlot : {slotA_, slotB_})
+        connect(photoSlot, &PhotoSlot::captureRequested, this, [this, photoSlot] { capturePhoto(*this, *photoSlot); });
     buildFieldPanel(panel);
 
     lblFile_ = hiddenLabel(QStringLiteral("lblFile"), panel);
@@ -130,49 +89,57 @@ RecordEditor::RecordEditor(QWidget* parent) : QWidget(parent)
 
     setTabOrder(edits_.back(), chkInVendita_);
     platform::placePictureButtonsLast(this);
-    platform::applyScreenKeys(this, {.help = [this] { cmdGuidaClick(); }});
-    ClearRecordScreen();
+    platform::applyScreenKeys(this, {.help = [this] { editorCommand(EditorAction::Help).run(*this); }});
+    clearScreen();
 }
 
 void RecordEditor::buildToolbar(QWidget* panel)
 {
-    int x = 8;
-    for (std::size_t g = 0; g < ToolbarGroups.size(); ++g) {
+    std::array<QFrame*, EditorToolbarGroups> groups{};
+    std::array<int, EditorToolbarGroups> inner{};
+    for (int g = 0; g < EditorToolbarGroups; ++g) {
         auto* group = new QFrame(panel);
         group->setObjectName(QStringLiteral("panGruppo%1").arg(g + 1));
         group->setStyleSheet(QStringLiteral("QFrame#%1 { background: #FFFFFF; border-radius: 8px; }")
                                  .arg(group->objectName()));
         hints_->watch(group, {});
-        int inner = 8;
-        for (const ToolButton& tool : ToolbarGroups[g]) {
-            if (!tool.picture) {
-                lblPosizione_ = new QLabel(group);
-                lblPosizione_->setObjectName(QLatin1String(tool.name));
-                lblPosizione_->setFont(QFont(QStringLiteral("Verdana"), 12, QFont::Bold));
-                lblPosizione_->setAlignment(Qt::AlignCenter);
-                lblPosizione_->setGeometry(inner, 6, 72, 40);
-                inner += 72 + 6;
-                continue;
-            }
-            auto* button = new PictureButton(QLatin1String(tool.name), QLatin1String(tool.picture), group);
-            button->move(inner, 6);
-            toolButtons_.at(static_cast<std::size_t>(tool.action)) = button;
-            connect(button, &PictureButton::clicked, this, [this, action = tool.action] { run(action); });
-            inner += button->width() + 6;
-            hints_->watch(button, QString::fromUtf16(tool.hint));
+        groups[g] = group;
+        inner[g] = 8;
+    }
+    for (const EditorCommand& command : editorCommands()) {
+        QFrame* group = groups[command.group];
+        int& x = inner[command.group];
+        // The position stands between the browse buttons.
+        if (command.action == EditorAction::Next) {
+            lblPosizione_ = new QLabel(group);
+            lblPosizione_->setObjectName(QStringLiteral("lblPosizione"));
+            lblPosizione_->setFont(QFont(QStringLiteral("Verdana"), 12, QFont::Bold));
+            lblPosizione_->setAlignment(Qt::AlignCenter);
+            lblPosizione_->setGeometry(x, 6, 72, 40);
+            x += 72 + 6;
         }
-        group->setGeometry(x, 6, inner + 2, 52);
-        x += group->width() + 14;
+        auto* button = new PictureButton(QLatin1String(command.objectName), QLatin1String(command.picture), group);
+        button->move(x, 6);
+        toolButtons_.at(static_cast<std::size_t>(command.action)) = button;
+        connect(button, &PictureButton::clicked, this, [this, run = command.run] { run(*this); });
+        x += button->width() + 6;
+        hints_->watch(button, QString::fromUtf16(command.hint));
+    }
+    int left = 8;
+    for (int g = 0; g < EditorToolbarGroups; ++g) {
+        groups[g]->setGeometry(left, 6, inner[g] + 2, 52);
+        left += groups[g]->width() + 14;
     }
     // The last group, help and exit, stands at the right end.
-    QWidget* last = panel->findChild<QWidget*>(QStringLiteral("panGruppo6"));
+    QFrame* last = groups.back();
     last->move(PanelWidth - 8 - last->width(), 6);
 
-    // The keys run the same actions as the buttons; each button names its key.
+    // The keys run the same commands as the buttons; each button names its key.
     for (const EditorKey& key : EditorKeys) {
         auto* shortcut = new QShortcut(QKeySequence(key.key), this);
         shortcut->setAutoRepeat(false);
-        connect(shortcut, &QShortcut::activated, this, [this, action = key.action] { run(action); });
+        connect(shortcut, &QShortcut::activated, this,
+                [this, run = editorCommand(key.action).run] { run(*this); });
         toolButtons_.at(static_cast<std::size_t>(key.action))
             ->setAccessibleDescription(shortcutDescription(key));
     }

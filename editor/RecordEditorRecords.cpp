@@ -109,22 +109,22 @@ void RecordEditor::browse(Browse direction)
     }
 }
 
-void RecordEditor::cmdPrimoClick()
+void RecordEditor::showFirstRecord()
 {
     browse(Browse::First);
 }
 
-void RecordEditor::cmdIndietroClick()
+void RecordEditor::showPreviousRecord()
 {
     browse(Browse::Previous);
 }
 
-void RecordEditor::cmdAvantiClick()
+void RecordEditor::showNextRecord()
 {
     browse(Browse::Next);
 }
 
-void RecordEditor::cmdUltimoClick()
+void RecordEditor::showLastRecord()
 {
     browse(Browse::Last);
 }
@@ -145,7 +145,7 @@ GameRecord RecordEditor::recordFromScreen()
     return record;
 }
 
-void RecordEditor::cmdSalvaClick()
+void RecordEditor::save()
 {
     saveRecord();
 }
@@ -155,7 +155,7 @@ bool RecordEditor::saveRecord()
     // The field being edited finishes its editing first: a market value typed just before the
     // press is stored normalised. The focus stays where it is.
     if (focusWidget() == txtValore_)
-        txtValoreExit();
+        normaliseMarketValueField();
 
     for (const MandatoryField& mandatory : MandatoryFields) {
         QLineEdit* edit = edits_[mandatory.field];
@@ -274,7 +274,7 @@ QString RecordEditor::photoPath(PhotoSlotId id) const
 
 // Each slot reads its own file: a missing or unreadable file gives that slot its default
 // picture and leaves the other slot's photo alone.
-void RecordEditor::LoadRecordPhotos()
+void RecordEditor::loadRecordPhotos()
 {
     const bool folderReady = ensurePhotoFolder();
     slotA_->loadPhotoFile(folderReady ? photoPath(PhotoSlotId::A) : QString());
