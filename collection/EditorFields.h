@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/GameRecord.h"
+#include "collection/GameFields.h"
 
 #include <QString>
 
@@ -9,64 +9,57 @@
 namespace brivanto {
 
 // One of the 21 edits of the record editor: its control, its label, the record field it edits
-// and where it sits. The table below is the one place that ties the screen to the record.
+// and where it sits, as the field's descriptor tells them.
 struct EditorField
 {
     const char* objectName;  // txtTitolo
     const char16_t* label;   // "Nome del gioco:"
-    int recordField;         // index into Fields
+    GameField recordField;   // the field it edits
     int maxLength;           // the field's capacity
     int row;                 // 0-based row of the field panel
     int x, width;            // inside the field panel
     Qt::Alignment alignment; // of the text inside the edit
 };
 
-inline constexpr int EditorFieldCount = 21;
+inline constexpr int EditorFieldCount = countFields(hasEdit);
 
-namespace field_text {
-inline constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
-inline constexpr Qt::Alignment Centre = Qt::AlignCenter;
-inline constexpr Qt::Alignment Right = Qt::AlignRight | Qt::AlignVCenter;
-} // namespace field_text
+consteval std::array<EditorField, EditorFieldCount> makeEditorFields()
+{
+    std::array<EditorField, EditorFieldCount> edits{};
+    std::size_t next = 0;
+    for (const GameFieldDescriptor& d : GameFields) {
+        if (hasEdit(d))
+            edits[next++] = {
+                d.control,  d.edit.label, d.field,      static_cast<int>(Fields[d.field].capacity),
+                d.edit.row, d.edit.x,     d.edit.width, d.edit.alignment};
+    }
+    return edits;
+}
 
-// In record order, which is also the tab order and the Enter order. The field panel is 872
-// pixels wide inside its margins; fields in one row stand 12 pixels apart.
-inline constexpr std::array<EditorField, EditorFieldCount> EditorFields{{
-    {"txtTitolo", u"Nome del gioco:", 0, 120, 0, 0, 580, field_text::Left},
-    {"txtTipologia", u"Codice ID:", 1, 50, 0, 592, 280, field_text::Left},
-    {"txtEditore", u"Genere (es. strategico, cooperativo ecc.):", 2, 50, 1, 0, 580, field_text::Left},
-    {"txtSerie", u"Casa editrice:", 3, 50, 1, 592, 280, field_text::Left},
-    {"txtDescrizione", u"Descrizione del gioco:", 4, 250, 2, 0, 872, field_text::Left},
-    {"txtAnno", u"Anno di uscita:", 5, 4, 3, 0, 130, field_text::Centre},
-    {"txtValore", u"Valore di mercato: \u20AC", 6, 12, 3, 142, 200, field_text::Right},
-    {"txtDimensioni", u"Lingua del gioco:", 7, 50, 3, 354, 518, field_text::Left},
-    {"txtCarta", u"Autore:", 8, 120, 4, 0, 580, field_text::Left},
-    {"txtRarita", u"Rarit\u00E0:", 9, 50, 4, 592, 280, field_text::Left},
-    {"txtMittente", u"Paese di origine:", 10, 50, 5, 0, 430, field_text::Left},
-    {"txtIndirizzoMit", u"Livello di complessit\u00E0:", 11, 120, 5, 442, 430, field_text::Left},
-    {"txtDestinatario", u"Dimensioni della scatola:", 12, 50, 6, 0, 430, field_text::Left},
-    {"txtIndirizzoDes", u"Difetti:", 13, 120, 6, 442, 430, field_text::Left},
-    {"txtTesto", u"Contenuto della scatola:", 14, 250, 7, 0, 872, field_text::Left},
-    {"txtData", u"Numero di giocatori:", 15, 50, 8, 0, 282, field_text::Left},
-    {"txtFrancobollo", u"Et\u00E0 consigliata:", 16, 50, 8, 294, 282, field_text::Left},
-    {"txtTimbro", u"Durata media della partita:", 17, 50, 8, 588, 284, field_text::Left},
-    {"txtStato", u"Stato conservazione:", 18, 50, 9, 0, 430, field_text::Left},
-    {"txtLuogo", u"Luogo conservazione:", 19, 50, 9, 442, 430, field_text::Left},
-    // "Note:" stands to the left of its edit, and the for-sale mark follows it on the same row.
-    {"txtNote", u"Note:", 20, 250, 10, 56, 600, field_text::Left},
-}};
+// In record order, which is also the tab order and the Enter order.
+inline constexpr std::array<EditorField, EditorFieldCount> EditorFields = makeEditorFields();
 
-// The table follows the record: the same order and the same capacities.
+// The editor keeps its edits, and the screens opened from it their texts, at the position of
+// their fields in the record: the edits are the first fields of the record.
 consteval bool editorFieldsFollowTheRecord()
 {
     for (int i = 0; i < EditorFieldCount; ++i) {
-        if (EditorFields[i].recordField != i ||
-            EditorFields[i].maxLength != static_cast<int>(Fields[i].capacity))
+        if (EditorFields[static_cast<std::size_t>(i)].recordField != static_cast<GameField>(i))
             return false;
     }
     return true;
 }
 static_assert(editorFieldsFollowTheRecord());
+
+// Whether a field has an edit on the record editor, and the position of that edit.
+constexpr bool hasEditorField(GameField field)
+{
+    return hasEdit(fieldDescriptor(field));
+}
+constexpr int editorIndex(GameField field)
+{
+    return static_cast<int>(index(field));
+}
 
 // The index of the field that Enter leads to: the next one, the last leading back to the first.
 constexpr int nextEditorField(int index)

@@ -72,7 +72,8 @@ void RecordEditor::deleteShownRecord()
         return;
     }
     // The question names the game as the archive holds it, which is what leaves the archive.
-    const QString name = trimmed(fieldToText(fieldAt(loaded_, Fields[0]), Fields[0].capacity));
+    const QString name =
+        trimmed(fieldToText(fieldAt(loaded_, Fields[GameField::name]), Fields[GameField::name].capacity));
     if (!platform::confirmDefaultNo(this, deletionQuestion(shown, name)))
         return;
     try {

@@ -19,19 +19,32 @@ const QString EmptyArchive = QStringLiteral("L'archivio non contiene nessuna sch
 
 struct MandatoryField
 {
-    int field;
+    GameField field;
     const char16_t* message;
 };
 // Tested in this order; the first empty one stops the save.
 constexpr std::array<MandatoryField, 5> MandatoryFields{{
-    {0, u"Attenzione: per salvare la scheda \u00E8 necessario indicare il nome del gioco da tavolo."},
-    {1, u"Attenzione: per salvare la scheda \u00E8 necessario indicare il codice ID del gioco da tavolo."},
-    {2, u"Attenzione: per salvare la scheda \u00E8 necessario indicare il genere di gioco da tavolo."},
-    {3,
+    {GameField::name,
+     u"Attenzione: per salvare la scheda \u00E8 necessario indicare il nome del gioco da tavolo."},
+    {GameField::idCode,
+     u"Attenzione: per salvare la scheda \u00E8 necessario indicare il codice ID del gioco da tavolo."},
+    {GameField::genre,
+     u"Attenzione: per salvare la scheda \u00E8 necessario indicare il genere di gioco da tavolo."},
+    {GameField::publisher,
      u"Attenzione: per salvare la scheda \u00E8 necessario indicare la casa editrice del gioco da tavolo."},
-    {5,
+    {GameField::year,
      u"Attenzione: per salvare la scheda \u00E8 necessario indicare l'anno di uscita del gioco da tavolo."},
 }};
+// Each is typed on an edit of the editor.
+consteval bool mandatoryFieldsHaveEdits()
+{
+    for (const MandatoryField& mandatory : MandatoryFields) {
+        if (!hasEditorField(mandatory.field))
+            return false;
+    }
+    return true;
+}
+static_assert(mandatoryFieldsHaveEdits());
 
 // The position shown, or 0 for a new record (or a text that is no position).
 int positionValue(const QString& text)
@@ -133,7 +146,8 @@ GameRecord RecordEditor::recordFromScreen()
 {
     GameRecord record = buffer_;
     for (int i = 0; i < EditorFieldCount; ++i)
-        textToField(edits_[i]->text(), fieldAt(record, Fields[i]), Fields[i].capacity);
+        textToField(edits_[i]->text(), fieldAt(record, Fields[EditorFields[i].recordField]),
+                    Fields[EditorFields[i].recordField].capacity);
     writeForSale(record, chkInVendita_->isChecked());
     const AttachmentLabels labels = attachments();
     TextToField(labels.files[0], record.attachment1);
@@ -158,7 +172,7 @@ bool RecordEditor::saveRecord()
         normaliseMarketValueField();
 
     for (const MandatoryField& mandatory : MandatoryFields) {
-        QLineEdit* edit = edits_[mandatory.field];
+        QLineEdit* edit = edits_[editorIndex(mandatory.field)];
         if (trimmed(edit->text()).isEmpty()) {
             platform::warning(this, QString::fromUtf16(mandatory.message));
             edit->setFocus(Qt::OtherFocusReason);

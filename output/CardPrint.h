@@ -8,8 +8,8 @@ namespace brivanto {
 
 class RecordOnScreen;
 
-// Fills the card from what the editor shows now, saved or not: the picture, the game's name, the
-// archive's name, then the twenty value objects in their fixed order, each trimmed.
+// Fills the card from what the editor shows now, saved or not: the picture, the archive's name,
+// then the text of each of the 21 edits (the game's name in the title bar), each trimmed.
 void fillCard(report::Report& card, const RecordOnScreen& editor, const QImage& picture);
 
 } // namespace brivanto

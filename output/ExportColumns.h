@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection/EditorFields.h"
+#include "collection/GameFields.h"
 #include "storage/GameRecord.h"
 
 #include <array>
@@ -18,49 +18,35 @@ struct ExportColumn
     int exportWidth; // the heading cell's width in the worksheet; 0 for the position
 };
 
-inline constexpr int ExportColumnCount = 23;
-// Columns 1..22 hold the record fields name..forSale, in record order.
-inline constexpr int ExportedFieldCount = ExportColumnCount - 1;
+// Columns 1..22 hold the record fields that have an export column, in record order.
+inline constexpr int ExportedFieldCount = countFields(isExported);
+inline constexpr int ExportColumnCount = ExportedFieldCount + 1;
 
-inline constexpr std::array<ExportColumn, ExportColumnCount> ExportColumns{{
-    {"colNum", u"N.", 60, false, 0},
-    {"colTitolo", u"Nome del gioco", 280, false, 300},
-    {"colTipologia", u"Codice ID", 200, true, 250},
-    {"colEditore", u"Genere", 250, false, 300},
-    {"colSerie", u"Casa editrice", 200, false, 250},
-    {"colDescrizione", u"Descrizione del gioco", 400, false, 450},
-    {"colAnno", u"Anno di uscita", 180, false, 200},
-    {"colValore", u"Valore di mercato", 180, true, 250},
-    {"colDimensioni", u"Lingua del gioco", 200, false, 250},
-    {"colCarta", u"Autore", 200, false, 250},
-    {"colRarita", u"Rarit\u00E0", 200, true, 250},
-    {"colMittente", u"Paese di origine", 200, false, 300},
-    {"colIndirizzoMit", u"Livello di complessit\u00E0", 200, false, 300},
-    {"colDestinatario", u"Dimensioni della scatola", 250, true, 350},
-    {"colIndirizzoDes", u"Difetti", 250, true, 350},
-    {"colTesto", u"Contenuto della scatola", 400, true, 450},
-    {"colData", u"Numero di giocatori", 200, true, 250},
-    {"colFrancobollo", u"Et\u00E0 consigliata", 200, true, 300},
-    {"colTimbro", u"Durata media della partita", 200, true, 300},
-    {"colStato", u"Stato conservazione", 200, true, 250},
-    {"colLuogo", u"Luogo conservazione", 250, true, 300},
-    {"colNote", u"Note", 350, true, 400},
-    {"colInVendita", u"In vendita", 120, true, 200},
-}};
-
-// The exported column c shows record field c - 1, edited on the editor by the control of the same
-// id ("colTitolo" and "txtTitolo"); the for-sale mark is the check box "chkInVendita".
-consteval bool exportColumnsFollowTheRecord()
+consteval std::array<ExportColumn, ExportColumnCount> makeExportColumns()
 {
-    for (int c = 1; c < ExportColumnCount; ++c) {
-        const std::string_view name = ExportColumns[c].objectName;
-        const std::string_view control =
-            c - 1 < EditorFieldCount ? std::string_view(EditorFields[c - 1].objectName) : "chkInVendita";
-        if (name.substr(3) != control.substr(3))
-            return false;
+    std::array<ExportColumn, ExportColumnCount> columns{};
+    columns[0] = {"colNum", u"N.", 60, false, 0};
+    std::size_t next = 1;
+    for (const GameFieldDescriptor& d : GameFields) {
+        const FieldExportColumn& c = d.exportColumn;
+        if (isExported(d))
+            columns[next++] = {c.objectName, c.header, c.gridWidth, c.editable, c.exportWidth};
     }
-    return true;
+    return columns;
 }
-static_assert(exportColumnsFollowTheRecord());
+inline constexpr std::array<ExportColumn, ExportColumnCount> ExportColumns = makeExportColumns();
+
+// Where the record field of exported column c lies: ExportedFields[c - 1].
+consteval std::array<FieldInfo, ExportedFieldCount> makeExportedFields()
+{
+    std::array<FieldInfo, ExportedFieldCount> fields{};
+    std::size_t next = 0;
+    for (const GameFieldDescriptor& d : GameFields) {
+        if (isExported(d))
+            fields[next++] = Fields[d.field];
+    }
+    return fields;
+}
+inline constexpr std::array<FieldInfo, ExportedFieldCount> ExportedFields = makeExportedFields();
 
 } // namespace brivanto

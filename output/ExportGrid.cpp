@@ -66,7 +66,7 @@ void ExportGridModel::addRow(const GameRecord& record, Texts& texts, Row& row)
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
     const char* recordEnd = reinterpret_cast<const char*>(&record) + RecordSize;
     for (int f = 0; f < ExportedFieldCount; ++f) {
-        const QByteArrayView value = storedValue(bytes + Fields[f].offset, Fields[f].capacity);
+        const QByteArrayView value = storedValue(bytes + ExportedFields[f].offset, ExportedFields[f].capacity);
         const auto length = static_cast<std::size_t>(value.size());
         row.lengths[f] = static_cast<std::uint8_t>(length);
         // Values are short: they are copied in pieces of a size known here, which the compiler

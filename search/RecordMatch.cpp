@@ -47,7 +47,7 @@ RecordFilter::RecordFilter(const std::vector<FilterText>& filters)
             unmatchable_ = true;
         for (char& c : key)
             c = static_cast<char>(foldByte(static_cast<std::uint8_t>(c)));
-        const FieldInfo& info = Fields[static_cast<std::size_t>(filter.field)];
+        const FieldInfo& info = Fields[filter.field];
         keys_.push_back({info.offset, info.capacity, key});
     }
 }

@@ -12,7 +12,7 @@ namespace brivanto {
 // What the user typed into one search filter, and the record field it is matched against.
 struct FilterText
 {
-    int field; // index into Fields
+    GameField field;
     QString text;
 };
 

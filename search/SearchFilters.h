@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collection/GameFields.h"
+
 #include <array>
 
 namespace brivanto {
@@ -10,23 +12,35 @@ struct SearchFilterBox
 {
     const char* objectName;
     const char16_t* label;
-    int recordField; // index into Fields
+    GameField recordField;
     const char* highlight;
     int row, column;
 };
 
+inline constexpr std::size_t SearchFilterCount = countFields(isSearchFilter);
+
+// The filters of the fields' descriptors in a grid of two columns, row by row and left to right
+// within a row, which is the tab order.
+consteval std::array<SearchFilterBox, SearchFilterCount> makeSearchFilterBoxes()
+{
+    std::array<SearchFilterBox, SearchFilterCount> boxes{};
+    std::array<bool, SearchFilterCount> taken{};
+    for (const GameFieldDescriptor& d : GameFields) {
+        const FieldFilter& f = d.filter;
+        if (!isSearchFilter(d))
+            continue;
+        // Outside the grid or on a place already taken: not a constant expression.
+        const auto place = static_cast<std::size_t>(f.row * 2 + f.column);
+        if (f.column < 0 || f.column > 1 || taken.at(place))
+            throw "two filters on one place, or one outside the grid";
+        taken[place] = true;
+        boxes[place] = {d.control, f.label != nullptr ? f.label : d.edit.label, d.field, f.highlight, f.row,
+                        f.column};
+    }
+    return boxes;
+}
+
 // In tab order. Enter moves from each filter to the next one, and from the last to the first.
-inline constexpr std::array<SearchFilterBox, 10> SearchFilterBoxes{{
-    {"txtTitolo", u"Nome del gioco:", 0, "effCampo01", 0, 0},
-    {"txtTipologia", u"Codice ID:", 1, "effCampo02", 0, 1},
-    {"txtEditore", u"Genere:", 2, "effCampo09", 1, 0},
-    {"txtSerie", u"Casa editrice:", 3, "effCampo10", 1, 1},
-    {"txtDescrizione", u"Descrizione del gioco:", 4, "effCampo05", 2, 0},
-    {"txtAnno", u"Anno di uscita:", 5, "effCampo06", 2, 1},
-    {"txtMittente", u"Paese di origine:", 10, "effCampo07", 3, 0},
-    {"txtCarta", u"Autore:", 8, "effCampo08", 3, 1},
-    {"txtTesto", u"Contenuto della scatola:", 14, "effCampo03", 4, 0},
-    {"txtNote", u"Note:", 20, "effCampo04", 4, 1},
-}};
+inline constexpr std::array<SearchFilterBox, SearchFilterCount> SearchFilterBoxes = makeSearchFilterBoxes();
 
 } // namespace brivanto

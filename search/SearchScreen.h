@@ -4,6 +4,7 @@
 #include "search/ListLines.h"
 #include "search/ListStatistics.h"
 #include "search/RecordMatch.h"
+#include "search/SearchFilters.h"
 
 #include <QDialog>
 
@@ -57,7 +58,7 @@ private:
     ListPanel* panContainer_ = nullptr;
     // The summary template that "Stampa" fills with the listed lines.
     report::Report frxReport_;
-    std::array<QLineEdit*, 10> filters_{};
+    std::array<QLineEdit*, SearchFilterBoxes.size()> filters_{};
     QLabel* lblAttendere_ = nullptr;
     QLabel* lblConta_ = nullptr;
     QLabel* callerTag_ = nullptr;

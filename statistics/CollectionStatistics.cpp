@@ -14,28 +14,26 @@
 
 namespace brivanto::statistics {
 
-static_assert(Fields[2].name == "genre" && Fields[3].name == "publisher" && Fields[5].name == "year");
-static_assert(Fields[6].name == "marketValue" && Fields[7].name == "language" && Fields[9].name == "rarity");
-static_assert(Fields[10].name == "countryOfOrigin" && Fields[11].name == "complexity");
-static_assert(Fields[13].name == "defects" && Fields[15].name == "players" &&
-              Fields[16].name == "recommendedAge");
-static_assert(Fields[17].name == "playingTime" && Fields[18].name == "condition");
-static_assert(Fields[19].name == "storagePlace" && Fields[21].name == "forSale" && Fields[0].name == "name");
-
 namespace {
 
-constexpr std::size_t NameField = 0;
-constexpr std::size_t MarketValueField = 6;
-constexpr std::size_t DefectsField = 13;
-constexpr std::size_t ForSaleField = 21;
-
 // The cache lines of a record that the statistics read: one a field, from the genre to the
-// for-sale mark (a line holds 64 bytes; the fields lie further apart).
+// for-sale mark (a line holds 64 bytes; the fields lie further apart), and both ends of the market
+// value, which may straddle two lines.
+constexpr std::size_t lastByteOf(GameField field)
+{
+    return Fields[field].offset + Fields[field].capacity;
+}
 constexpr std::array<std::size_t, 17> PrefetchedOffsets{
-    Fields[0].offset,  Fields[2].offset,  Fields[3].offset,  Fields[5].offset,  Fields[6].offset + 12,
-    Fields[7].offset,  Fields[9].offset,  Fields[10].offset, Fields[11].offset, Fields[13].offset,
-    Fields[15].offset, Fields[16].offset, Fields[17].offset, Fields[18].offset, Fields[19].offset,
-    Fields[21].offset, Fields[6].offset};
+    Fields[GameField::name].offset,         Fields[GameField::genre].offset,
+    Fields[GameField::publisher].offset,    Fields[GameField::year].offset,
+    lastByteOf(GameField::marketValue),     Fields[GameField::language].offset,
+    Fields[GameField::rarity].offset,       Fields[GameField::countryOfOrigin].offset,
+    Fields[GameField::complexity].offset,   Fields[GameField::defects].offset,
+    Fields[GameField::players].offset,      Fields[GameField::recommendedAge].offset,
+    Fields[GameField::playingTime].offset,  Fields[GameField::condition].offset,
+    Fields[GameField::storagePlace].offset, Fields[GameField::forSale].offset,
+    Fields[GameField::marketValue].offset,
+};
 
 // What a spelling of a field counts as, besides a group of its own.
 constexpr std::uint32_t NotGivenCode = 0xFFFFFFFF;
@@ -56,7 +54,7 @@ struct Text
 
 // A field as FieldToText reads it: a damaged length byte taken as the capacity, the bytes
 // 0x00..0x20 trimmed at both ends.
-Text trimmedField(const std::uint8_t* record, std::size_t field)
+Text trimmedField(const std::uint8_t* record, GameField field)
 {
     const FieldInfo& info = Fields[field];
     const std::uint8_t* begin = record + info.offset + 1;
@@ -269,9 +267,9 @@ void CollectionStatistics::absorb(CollectionStatistics&& later)
 CollectionStatistics::GameSummary CollectionStatistics::addFigures(const GameRecord& record, int position)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
-    const Text valueText = trimmedField(bytes, MarketValueField);
+    const Text valueText = trimmedField(bytes, GameField::marketValue);
     const MarketValue value = readMarketValue(valueText.bytes, valueText.size);
-    const Text mark = trimmedField(bytes, ForSaleField);
+    const Text mark = trimmedField(bytes, GameField::forSale);
     GameSummary game;
     // As the for-sale list has it: every game not marked "No".
     game.forSale = !(mark.size == 2 && mark.bytes[0] == 'N' && mark.bytes[1] == 'o');
@@ -291,7 +289,7 @@ CollectionStatistics::GameSummary CollectionStatistics::addFigures(const GameRec
         flags |= WithoutValueFlag;
     if (value.kind == MarketValueKind::Unreadable)
         flags |= UnreadableValueFlag;
-    if (trimmedField(bytes, DefectsField).size > 0)
+    if (trimmedField(bytes, GameField::defects).size > 0)
         flags |= DefectsFlag;
     positions_.push_back(position);
     flags_.push_back(flags);
@@ -304,7 +302,7 @@ CollectionStatistics::GameSummary CollectionStatistics::addFigures(const GameRec
         const auto at =
             std::upper_bound(valuable_.begin(), valuable_.end(), game.cents,
                              [](std::uint64_t cents, const Valuable& v) { return cents > v.cents; });
-        const Text name = trimmedField(bytes, NameField);
+        const Text name = trimmedField(bytes, GameField::name);
         valuable_.insert(at, {game.cents, position,
                               decoded({reinterpret_cast<const char*>(name.bytes), name.size}), game.forSale});
         if (valuable_.size() > std::size_t(MostValuableCount))
@@ -546,15 +544,15 @@ bool CollectionStatistics::belongs(const GameRecord& record, const Selection& se
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
     if (!selection.isGroup) {
-        const Text valueText = trimmedField(bytes, MarketValueField);
-        const Text mark = trimmedField(bytes, ForSaleField);
+        const Text valueText = trimmedField(bytes, GameField::marketValue);
+        const Text mark = trimmedField(bytes, GameField::forSale);
         switch (selection.subset) {
         case Subset::ForSale:
             return !(mark.size == 2 && mark.bytes[0] == 'N' && mark.bytes[1] == 'o');
         case Subset::WithoutValue:
             return readMarketValue(valueText.bytes, valueText.size).kind != MarketValueKind::Given;
         case Subset::WithDefects:
-            return trimmedField(bytes, DefectsField).size > 0;
+            return trimmedField(bytes, GameField::defects).size > 0;
         case Subset::WithoutPhoto:
             return true;
         }
@@ -563,7 +561,7 @@ bool CollectionStatistics::belongs(const GameRecord& record, const Selection& se
     if (selection.chart == ChartId::MostValuable) {
         if (selection.group < 0 || std::size_t(selection.group) >= valuable_.size())
             return false;
-        const Text valueText = trimmedField(bytes, MarketValueField);
+        const Text valueText = trimmedField(bytes, GameField::marketValue);
         return readMarketValue(valueText.bytes, valueText.size).cents ==
                valuable_[std::size_t(selection.group)].cents;
     }

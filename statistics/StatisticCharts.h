@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collection/GameFields.h"
+
 #include <array>
 #include <cstddef>
 
@@ -40,25 +42,55 @@ struct ChartInfo
     ChartId id;
     const char16_t* title;   // as the list of charts and the printed page name it
     const char16_t* heading; // the table's first column
-    std::size_t field;       // index into Fields; unused for the ten most valuable
+    GameField field;         // unused for the ten most valuable
     Grouping grouping;
 };
 
+// The chart of a field, under the title and heading of the field's descriptor; a field without
+// a chart is not a constant expression.
+consteval ChartInfo fieldChart(ChartId id, GameField field, Grouping grouping)
+{
+    const FieldChart& chart = fieldDescriptor(field).chart;
+    if (!hasChart(fieldDescriptor(field)))
+        throw "the field has no chart";
+    return {id, chart.title, chart.heading, field, grouping};
+}
+
 inline constexpr std::array<ChartInfo, ChartCount> Charts{{
-    {ChartId::Genre, u"Genere", u"Genere", 2, Grouping::Text},
-    {ChartId::Publisher, u"Casa editrice", u"Casa editrice", 3, Grouping::Text},
-    {ChartId::Condition, u"Stato di conservazione", u"Stato", 18, Grouping::Text},
-    {ChartId::Rarity, u"Rarit\u00E0", u"Rarit\u00E0", 9, Grouping::Text},
-    {ChartId::Language, u"Lingua", u"Lingua", 7, Grouping::Text},
-    {ChartId::Country, u"Paese di origine", u"Paese", 10, Grouping::Text},
-    {ChartId::StoragePlace, u"Luogo di conservazione", u"Luogo", 19, Grouping::Text},
-    {ChartId::Decade, u"Decennio di uscita", u"Decennio", 5, Grouping::Decade},
-    {ChartId::Players, u"Numero di giocatori", u"Giocatori", 15, Grouping::Players},
-    {ChartId::PlayingTime, u"Durata della partita", u"Durata", 17, Grouping::PlayingTime},
-    {ChartId::Complexity, u"Livello di complessit\u00E0", u"Complessit\u00E0", 11, Grouping::Text},
-    {ChartId::Age, u"Et\u00E0 consigliata", u"Et\u00E0", 16, Grouping::Age},
-    {ChartId::MostValuable, u"I dieci giochi pi\u00F9 preziosi", u"Gioco", 0, Grouping::MostValuable},
+    fieldChart(ChartId::Genre, GameField::genre, Grouping::Text),
+    fieldChart(ChartId::Publisher, GameField::publisher, Grouping::Text),
+    fieldChart(ChartId::Condition, GameField::condition, Grouping::Text),
+    fieldChart(ChartId::Rarity, GameField::rarity, Grouping::Text),
+    fieldChart(ChartId::Language, GameField::language, Grouping::Text),
+    fieldChart(ChartId::Country, GameField::countryOfOrigin, Grouping::Text),
+    fieldChart(ChartId::StoragePlace, GameField::storagePlace, Grouping::Text),
+    fieldChart(ChartId::Decade, GameField::year, Grouping::Decade),
+    fieldChart(ChartId::Players, GameField::players, Grouping::Players),
+    fieldChart(ChartId::PlayingTime, GameField::playingTime, Grouping::PlayingTime),
+    fieldChart(ChartId::Complexity, GameField::complexity, Grouping::Text),
+    fieldChart(ChartId::Age, GameField::recommendedAge, Grouping::Age),
+    {ChartId::MostValuable, u"I dieci giochi pi\u00F9 preziosi", u"Gioco", GameField::name,
+     Grouping::MostValuable},
 }};
+
+// Each chart stands at the place of its id, and every field whose descriptor has a chart is
+// charted once: a chart given to a field is not forgotten here.
+consteval bool chartsCoverTheirFields()
+{
+    for (std::size_t i = 0; i < Charts.size(); ++i) {
+        if (Charts[i].id != static_cast<ChartId>(i))
+            return false;
+    }
+    for (const GameFieldDescriptor& d : GameFields) {
+        int charted = 0;
+        for (const ChartInfo& chart : Charts)
+            charted += chart.grouping != Grouping::MostValuable && chart.field == d.field ? 1 : 0;
+        if (charted != (hasChart(d) ? 1 : 0))
+            return false;
+    }
+    return true;
+}
+static_assert(chartsCoverTheirFields());
 
 inline const ChartInfo& chartInfo(ChartId id)
 {

@@ -52,22 +52,70 @@ struct GameRecord
 
 inline constexpr std::size_t RecordSize = 3376;
 
+// The fields of the record by what they hold, in record order: the one name every table of the
+// program (editor, CSV, export, search, statistics) uses for a field.
+enum class GameField : std::uint8_t
+{
+    name,
+    idCode,
+    genre,
+    publisher,
+    description,
+    year,
+    marketValue,
+    language,
+    author,
+    rarity,
+    countryOfOrigin,
+    complexity,
+    boxSize,
+    defects,
+    boxContents,
+    players,
+    recommendedAge,
+    playingTime,
+    condition,
+    storagePlace,
+    notes,
+    forSale,
+    attachment1,
+    attachment2,
+    attachment3,
+    attachmentDescription1,
+    attachmentDescription2,
+    attachmentDescription3,
+};
+
+inline constexpr int FieldCount = 28;
+
+// The position of a field in record order.
+constexpr std::size_t index(GameField field)
+{
+    return static_cast<std::size_t>(field);
+}
+
 // Where each field lies, for code that walks the record as a whole (editor, export, search).
 struct FieldInfo
 {
+    GameField field;
     std::string_view name;
     std::size_t offset;
     std::size_t capacity;
 };
 
-inline constexpr int FieldCount = 28;
+// The fields in record order, found by position or by GameField.
+struct FieldTable : std::array<FieldInfo, FieldCount>
+{
+    using std::array<FieldInfo, FieldCount>::operator[];
+    constexpr const FieldInfo& operator[](GameField field) const { return (*this)[index(field)]; }
+};
 
 #define BRIVANTO_FIELD(name)                                                                                 \
     FieldInfo                                                                                                \
     {                                                                                                        \
-#name, offsetof(GameRecord, name), decltype(GameRecord::name)::capacity                              \
+        GameField::name, #name, offsetof(GameRecord, name), decltype(GameRecord::name)::capacity             \
     }
-inline constexpr std::array<FieldInfo, FieldCount> Fields{{
+inline constexpr FieldTable Fields{{{
     BRIVANTO_FIELD(name),
     BRIVANTO_FIELD(idCode),
     BRIVANTO_FIELD(genre),
@@ -96,8 +144,20 @@ inline constexpr std::array<FieldInfo, FieldCount> Fields{{
     BRIVANTO_FIELD(attachmentDescription1),
     BRIVANTO_FIELD(attachmentDescription2),
     BRIVANTO_FIELD(attachmentDescription3),
-}};
+}}};
 #undef BRIVANTO_FIELD
+
+// Each enumerator names the field of its own position, which is the member of the same name: the
+// table and the enumeration cannot drift apart.
+consteval bool fieldsFollowTheEnumeration()
+{
+    for (int i = 0; i < FieldCount; ++i) {
+        if (Fields[static_cast<std::size_t>(i)].field != static_cast<GameField>(i))
+            return false;
+    }
+    return Fields.back().field == GameField::attachmentDescription3;
+}
+static_assert(fieldsFollowTheEnumeration());
 
 // The stored layout is the file format: any change here breaks every archive already written.
 static_assert(sizeof(GameRecord) == RecordSize);

@@ -94,9 +94,9 @@ QImage boxPhoto(const QColor& lid, const QString& title, bool open)
     return image;
 }
 
-void setField(GameRecord& record, int index, const QString& text)
+void setField(GameRecord& record, GameField field, const QString& text)
 {
-    textToField(text, fieldAt(record, Fields[index]), Fields[index].capacity);
+    textToField(text, fieldAt(record, Fields[field]), Fields[field].capacity);
 }
 
 void writeArchive(const QString& folder)
@@ -127,9 +127,9 @@ void writeArchive(const QString& folder)
     };
     GameRecord first{};
     GameRecord record{};
-    for (int i = 0; i < values.size(); ++i)
-        setField(record, i, values[i]);
-    setField(first, 0, QStringLiteral("Scacchi da viaggio"));
+    for (int i = 0; i < values.size(); ++i) // the edits, in record order
+        setField(record, static_cast<GameField>(i), values[i]);
+    setField(first, GameField::name, QStringLiteral("Scacchi da viaggio"));
     writeForSale(record, true);
     QFile archive(folder + QStringLiteral("Collezione.gdt"));
     archive.open(QIODevice::WriteOnly);
@@ -171,27 +171,31 @@ void writeCollection(const QString& folder)
     archive.open(QIODevice::WriteOnly);
     for (int n = 0; n < 60; ++n) {
         GameRecord record{};
-        setField(record, 0,
+        setField(record, GameField::name,
                  QString::fromUtf8(names[n % 12]) +
                      (n >= 12 ? QStringLiteral(" %1").arg(n / 12 + 1) : QString()));
-        setField(record, 1, QStringLiteral("LT-%1").arg(100 + n));
-        setField(record, 2, QString::fromUtf8(genres[(n * 7) % 10]));
-        setField(record, 3, QString::fromUtf8(publishers[(n * 3) % 7]));
-        setField(record, 5, QString::number(1972 + (n * 13) % 53));
+        setField(record, GameField::idCode, QStringLiteral("LT-%1").arg(100 + n));
+        setField(record, GameField::genre, QString::fromUtf8(genres[(n * 7) % 10]));
+        setField(record, GameField::publisher, QString::fromUtf8(publishers[(n * 3) % 7]));
+        setField(record, GameField::year, QString::number(1972 + (n * 13) % 53));
         const int cents = n % 11 == 5 ? 0 : 1500 + (n * 7919) % 24000 + (n % 9 == 0 ? 35000 : 0);
-        setField(record, 6,
+        setField(record, GameField::marketValue,
                  n == 17 ? QStringLiteral("1.234,5")
                          : QStringLiteral("%1,%2").arg(cents / 100).arg(cents % 100, 2, 10, QChar(u'0')));
-        setField(record, 7, n % 5 == 0 ? QStringLiteral("Inglese") : QStringLiteral("Italiano"));
-        setField(record, 9, QString::fromUtf8(rarities[n % 5]));
-        setField(record, 10, n % 4 == 0 ? QStringLiteral("Germania") : QStringLiteral("Italia"));
-        setField(record, 11, n % 3 == 0 ? QStringLiteral("Media") : QStringLiteral("Bassa"));
-        setField(record, 13, n % 8 == 3 ? QStringLiteral("Angolo del coperchio ammaccato") : QString());
-        setField(record, 15, QString::fromUtf8(players[n % 7]));
-        setField(record, 16, QString::fromUtf8(ages[n % 5]));
-        setField(record, 17, QString::fromUtf8(times[n % 6]));
-        setField(record, 18, QString::fromUtf8(conditions[n % 6]));
-        setField(record, 19, QStringLiteral("Scaffale %1").arg(QChar(u'A' + n % 4)));
+        setField(record, GameField::language,
+                 n % 5 == 0 ? QStringLiteral("Inglese") : QStringLiteral("Italiano"));
+        setField(record, GameField::rarity, QString::fromUtf8(rarities[n % 5]));
+        setField(record, GameField::countryOfOrigin,
+                 n % 4 == 0 ? QStringLiteral("Germania") : QStringLiteral("Italia"));
+        setField(record, GameField::complexity,
+                 n % 3 == 0 ? QStringLiteral("Media") : QStringLiteral("Bassa"));
+        setField(record, GameField::defects,
+                 n % 8 == 3 ? QStringLiteral("Angolo del coperchio ammaccato") : QString());
+        setField(record, GameField::players, QString::fromUtf8(players[n % 7]));
+        setField(record, GameField::recommendedAge, QString::fromUtf8(ages[n % 5]));
+        setField(record, GameField::playingTime, QString::fromUtf8(times[n % 6]));
+        setField(record, GameField::condition, QString::fromUtf8(conditions[n % 6]));
+        setField(record, GameField::storagePlace, QStringLiteral("Scaffale %1").arg(QChar(u'A' + n % 4)));
         writeForSale(record, n % 6 == 1 || n % 10 == 4);
         archive.write(reinterpret_cast<const char*>(&record), sizeof record);
     }

@@ -386,40 +386,44 @@ void TestSearchLists::matching_data()
                              "Risiko",
                              "Scacchi"};
     QTest::newRow("no filter lists every record") << QList<FilterText>{} << all << 0;
-    QTest::newRow("filters of blanks are not given") << QList<FilterText>{{0, "   "}, {20, "\t"}} << all << 0;
-    QTest::newRow("small letters find capitals")
-        << QList<FilterText>{{0, "scacchi"}} << QStringList{"Il gioco degli SCACCHI", "Scacchi"} << 1;
-    QTest::newRow("capitals find small letters")
-        << QList<FilterText>{{0, "PERDUTA"}} << QStringList{QString::fromUtf8("Città perduta")} << 1;
+    QTest::newRow("filters of blanks are not given")
+        << QList<FilterText>{{GameField::name, "   "}, {GameField::notes, "\t"}} << all << 0;
+    QTest::newRow("small letters find capitals") << QList<FilterText>{{GameField::name, "scacchi"}}
+                                                 << QStringList{"Il gioco degli SCACCHI", "Scacchi"} << 1;
+    QTest::newRow("capitals find small letters") << QList<FilterText>{{GameField::name, "PERDUTA"}}
+                                                 << QStringList{QString::fromUtf8("Città perduta")} << 1;
     QTest::newRow("an accented capital does not find the small letter")
-        << QList<FilterText>{{0, QString::fromUtf8("CITTÀ")}} << QStringList{} << 1;
+        << QList<FilterText>{{GameField::name, QString::fromUtf8("CITTÀ")}} << QStringList{} << 1;
     QTest::newRow("an accented small letter finds itself")
-        << QList<FilterText>{{0, QString::fromUtf8("ciTTà")}}
+        << QList<FilterText>{{GameField::name, QString::fromUtf8("ciTTà")}}
         << QStringList{QString::fromUtf8("Città perduta")} << 1;
     QTest::newRow("accented capital matched exactly")
-        << QList<FilterText>{{20, QString::fromUtf8("èdizione")}} << QStringList{} << 1;
+        << QList<FilterText>{{GameField::notes, QString::fromUtf8("èdizione")}} << QStringList{} << 1;
     QTest::newRow("a blank after the word misses a field ending in it")
-        << QList<FilterText>{{3, "negro "}} << QStringList{} << 1;
+        << QList<FilterText>{{GameField::publisher, "negro "}} << QStringList{} << 1;
     QTest::newRow("the same word without the blank")
-        << QList<FilterText>{{3, "negro"}}
+        << QList<FilterText>{{GameField::publisher, "negro"}}
         << QStringList{QString::fromUtf8("Città perduta"), "Dama", "Scacchi"} << 1;
     QTest::newRow("a blank before the word misses a field starting with it")
-        << QList<FilterText>{{3, " dal"}} << QStringList{} << 1;
+        << QList<FilterText>{{GameField::publisher, " dal"}} << QStringList{} << 1;
     QTest::newRow("a blank before the word inside the field")
-        << QList<FilterText>{{3, " giochi"}} << QStringList{"Monopoli", "Risiko"} << 1;
+        << QList<FilterText>{{GameField::publisher, " giochi"}} << QStringList{"Monopoli", "Risiko"} << 1;
     QTest::newRow("every given filter must match")
-        << QList<FilterText>{{3, "editrice"}, {5, "1968"}} << QStringList{"Risiko"} << 2;
+        << QList<FilterText>{{GameField::publisher, "editrice"}, {GameField::year, "1968"}}
+        << QStringList{"Risiko"} << 2;
     QTest::newRow("one of two filters missing")
-        << QList<FilterText>{{3, "dal negro"}, {5, "1990"}} << QStringList{} << 2;
-    QTest::newRow("the euro sign") << QList<FilterText>{{20, QString::fromUtf8("30 €")}}
+        << QList<FilterText>{{GameField::publisher, "dal negro"}, {GameField::year, "1990"}} << QStringList{}
+        << 2;
+    QTest::newRow("the euro sign") << QList<FilterText>{{GameField::notes, QString::fromUtf8("30 €")}}
                                    << QStringList{QString::fromUtf8("Città perduta")} << 1;
-    QTest::newRow("markup characters") << QList<FilterText>{{14, "<DADI> &"}} << QStringList{"Monopoli"} << 1;
+    QTest::newRow("markup characters")
+        << QList<FilterText>{{GameField::boxContents, "<DADI> &"}} << QStringList{"Monopoli"} << 1;
     QTest::newRow("a key longer than any field")
-        << QList<FilterText>{{0, QString(300, 'a')}} << QStringList{} << 1;
+        << QList<FilterText>{{GameField::name, QString(300, 'a')}} << QStringList{} << 1;
     QTest::newRow("a character no record can hold")
-        << QList<FilterText>{{0, QString::fromUtf8("Scacchi→")}} << QStringList{} << 1;
+        << QList<FilterText>{{GameField::name, QString::fromUtf8("Scacchi→")}} << QStringList{} << 1;
     QTest::newRow("the country filter reads the country of origin")
-        << QList<FilterText>{{10, "ital"}} << QStringList{"Risiko"} << 1;
+        << QList<FilterText>{{GameField::countryOfOrigin, "ital"}} << QStringList{"Risiko"} << 1;
 }
 
 void TestSearchLists::matching()
@@ -564,7 +568,7 @@ void TestSearchLists::largeArchiveGivesTheListOfOneReading()
     QRandomGenerator random(29);
     QByteArray bytes;
     ListLines inOneReading;
-    const RecordFilter filter(std::vector<FilterText>{{1, idCode}}); // Codice ID
+    const RecordFilter filter(std::vector<FilterText>{{GameField::idCode, idCode}});
     for (int n = 0; n < 6001; ++n) {
         const GameRecord record = randomListedGame(random);
         bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
