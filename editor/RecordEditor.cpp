@@ -50,7 +50,7 @@ bool RecordEditor::filterMarketValueKey(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        edits_[nextEditorField(6)]->setFocus(Qt::TabFocusReason);
+        edits_[nextEditorField(editorIndex(GameField::marketValue))]->setFocus(Qt::TabFocusReason);
         return true;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:

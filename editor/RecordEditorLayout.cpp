@@ -190,10 +190,10 @@ void RecordEditor::buildFieldPanel(QWidget* panel)
             setTabOrder(edits_[i - 1], edit);
         // The market value has its own length rule (see the validator): a normalised value may be
         // longer than what can be typed, and the edit must not cut it.
-        if (i != 6)
+        if (field.recordField != GameField::marketValue)
             edit->setMaxLength(field.maxLength);
     }
-    txtValore_ = edits_[6];
+    txtValore_ = edits_[editorIndex(GameField::marketValue)];
     txtValore_->setValidator(new MarketValueValidator(txtValore_));
 
     const int noteY = FieldsTop + 10 * RowPitch + 17;
