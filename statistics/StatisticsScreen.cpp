@@ -10,7 +10,6 @@
 #include "platform/Timer.h"
 #include "report/ReportError.h"
 #include "report/ReportOutput.h"
-#include "search/ListPanel.h"
 #include "ui/WaitCursor.h"
 #include "ui/Screen.h"
 #include "statistics/ChartPanel.h"
