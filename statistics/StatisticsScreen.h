@@ -11,12 +11,8 @@
 #include <array>
 #include <memory>
 
-class QButtonGroup;
 class QLabel;
-class QListWidget;
 class QPushButton;
-class QRadioButton;
-class QTableView;
 
 namespace brivanto {
 class RecordOnScreen;
@@ -30,7 +26,7 @@ class RepeatingTimer;
 
 namespace brivanto::statistics {
 
-class BarChartView;
+class ChartPanel;
 
 // Which games the statistics cover: the whole archive, or the games of the list they were opened
 // from, told by the test that made that list.
@@ -67,9 +63,9 @@ public:
     bool recordOpened() const { return recordOpened_; }
 
     const CollectionStatistics* statistics() const { return statistics_.get(); }
-    const ShownChart& shownChart() const { return shown_; }
-    ChartId chart() const { return shown_.chart; }
-    Measure measure() const { return measure_; }
+    const ShownChart& shownChart() const;
+    ChartId chart() const;
+    Measure measure() const;
     void showChart(ChartId chart);
     void setMeasure(Measure measure);
     // The bar that has the focus, by its row in the chart.
@@ -97,10 +93,7 @@ private:
     void showStatistics();
     void readingFinished();
     void setReading(bool reading);
-    void refreshChart(int keepGroup);
     void listSelection(const Selection& selection);
-    void chartBarChanged();
-    void tableRowChanged();
 
     void btnAggiornaClick();
     void btnCopiaClick();
@@ -118,28 +111,16 @@ private:
     // The archive file as it was when read: its length and the time of its last change.
     qint64 readLength_ = -1;
     QDateTime readModified_;
-    Measure measure_ = Measure::Games;
-    ShownChart shown_;
     bool recordOpened_ = false;
     QPointer<QWidget> focusBeforeReading_;
-    bool syncing_ = false;
 
     QLabel* lblCopertura_ = nullptr;
     QLabel* lblLettura_ = nullptr;
     QLabel* lblCambiato_ = nullptr;
+    std::array<QLabel*, 4> figureCaptions_{};
     std::array<QLabel*, 4> figureValues_{};
     std::array<QPushButton*, 4> figureButtons_{};
-    QListWidget* lstGrafici_ = nullptr;
-    QRadioButton* optGiochi_ = nullptr;
-    QRadioButton* optValore_ = nullptr;
-    QButtonGroup* measures_ = nullptr;
-    QLabel* lblGrafico_ = nullptr;
-    QLabel* lblNota_ = nullptr;
-    BarChartView* grfBarre_ = nullptr;
-    BarModel* bars_ = nullptr;
-    QTableView* tblTabella_ = nullptr;
-    TableModel* table_ = nullptr;
-    TableSorter* sorter_ = nullptr;
+    ChartPanel* charts_ = nullptr;
     std::unique_ptr<platform::RepeatingTimer> watch_;
 };
 

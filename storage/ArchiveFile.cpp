@@ -1,13 +1,13 @@
 #include "storage/ArchiveFile.h"
 
+#include "storage/LockWait.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,60 +17,6 @@ namespace brivanto {
 namespace {
 
 constexpr std::int64_t ReadAheadRecords = 256;
-int lockTimeoutMs = 10000;
-
-int systemLockAttempt(int fd, ArchiveFile::Access access)
-{
-    struct flock request
-    {
-    };
-    request.l_type = access == ArchiveFile::Access::Read ? F_RDLCK : F_WRLCK;
-    request.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_SETLK, &request) == 0 ? 0 : errno;
-}
-
-ArchiveFile::LockAttempt& lockAttempt()
-{
-    static ArchiveFile::LockAttempt attempt;
-    return attempt;
-}
-
-ArchiveFile::LockWaitObserver& lockWaitObserver()
-{
-    static ArchiveFile::LockWaitObserver observer;
-    return observer;
-}
-
-// The refusals that mean another program holds a lock on the file. Every other refusal (ENOLCK,
-// EOPNOTSUPP, ENOSYS, EINVAL from a file system or kernel without these locks) means that the
-// file cannot be locked at all.
-bool heldByAnotherProgram(int error)
-{
-    return error == EAGAIN || error == EACCES;
-}
-
-// Tells the observer that a wait began, and that it ended however the waiting stops.
-class LockWait
-{
-public:
-    LockWait() = default;
-    LockWait(const LockWait&) = delete;
-    LockWait& operator=(const LockWait&) = delete;
-    ~LockWait()
-    {
-        if (waiting_ && lockWaitObserver())
-            lockWaitObserver()(false);
-    }
-    void begin()
-    {
-        if (!waiting_ && lockWaitObserver())
-            lockWaitObserver()(true);
-        waiting_ = true;
-    }
-
-private:
-    bool waiting_ = false;
-};
 
 [[noreturn]] void fail(const char* what, int error = errno)
 {
@@ -131,21 +77,6 @@ QString archiveReadOnlyText()
         "l'archivio occorrono i privilegi di scrittura sul file dell'archivio.");
 }
 
-void ArchiveFile::setLockTimeoutMs(int ms)
-{
-    lockTimeoutMs = ms;
-}
-
-void ArchiveFile::setLockWaitObserver(LockWaitObserver observer)
-{
-    lockWaitObserver() = std::move(observer);
-}
-
-void ArchiveFile::setLockAttemptForTesting(LockAttempt attempt)
-{
-    lockAttempt() = std::move(attempt);
-}
-
 ArchiveFile::~ArchiveFile()
 {
     closeQuietly();
@@ -180,7 +111,7 @@ void ArchiveFile::Open(const QString& path, Access access)
         appendTail_.clear();
         bufferCount_ = 0;
         try {
-            lock(access);
+            locked_ = placeArchiveLock(fd_, access);
             if (!pathNamesHeldFile()) {
                 closeQuietly();
                 continue;
@@ -214,29 +145,6 @@ bool ArchiveFile::pathNamesHeldFile() const
     if (::stat(QFile::encodeName(path_).constData(), &named) != 0)
         return false; // removed meanwhile: the next round opens (or creates) what the path names
     return named.st_dev == held.st_dev && named.st_ino == held.st_ino;
-}
-
-void ArchiveFile::lock(Access access)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockTimeoutMs);
-    LockWait wait;
-    for (;;) {
-        const int refusal = lockAttempt() ? lockAttempt()(fd_, access) : systemLockAttempt(fd_, access);
-        if (refusal == 0) {
-            locked_ = true;
-            return;
-        }
-        if (refusal == EINTR)
-            continue;
-        if (!heldByAnotherProgram(refusal)) {
-            locked_ = false;
-            return; // this file system cannot lock: work unlocked
-        }
-        if (std::chrono::steady_clock::now() >= deadline)
-            fail("lock timeout", refusal);
-        wait.begin();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
 }
 
 void ArchiveFile::requireOpen() const

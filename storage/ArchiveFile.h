@@ -95,7 +95,7 @@ public:
     int nativeHandle() const { return fd_; }
     std::int64_t byteLength() const { return length_; }
 
-    // How long Open waits for another program's lock before giving up.
+    // The wait for another program's lock (LockWait.cpp). How long Open waits before giving up.
     static void setLockTimeoutMs(int ms);
 
     // Told true when Open starts waiting for another program's lock and false when the wait
@@ -110,7 +110,6 @@ public:
 
 private:
     void requireOpen() const;
-    void lock(Access access);
     bool pathNamesHeldFile() const;
     void restoreAfterFailedWrite(std::int64_t offset, const std::vector<std::uint8_t>& previous);
     void closeQuietly() noexcept;

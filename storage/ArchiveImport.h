@@ -22,10 +22,10 @@ std::optional<ImportJournal> parseImportJournal(const QByteArray& bytes);
 // Beside the archive; does not end in ".gdt", so it is never listed as an archive.
 QString importJournalPath(const QString& archivePath);
 
-// An import under way. It holds the archive with its exclusive lock from before the first record
-// is appended until it is committed or undone, and a journal beside the archive says how to undo
-// it: killed or cut off from power at any moment, the archive is found at its next opening either
-// as it was before the import or with every imported record. Made by GameArchive::beginImport.
+// An import under way, under the archive's exclusive lock until it is committed or undone: killed
+// or cut off from power at any moment, the archive is found at its next opening either as it was
+// before the import or with every imported record (the steps: the note in GameArchive.h). Made by
+// GameArchive::beginImport.
 class ArchiveImport
 {
 public:
@@ -57,9 +57,8 @@ private:
     bool done_ = false;
 };
 
-// Puts back the archive an interrupted import left, as its journal says. The caller holds
-// `archive` open with its exclusive lock. Doing it again after a crash in the middle ends in the
-// same place.
+// Puts back the archive an interrupted import left, as its journal says (GameArchive.h). The
+// caller holds `archive` open with its exclusive lock.
 void recoverImport(ArchiveFile& archive, ChangeSteps* steps);
 
 } // namespace brivanto

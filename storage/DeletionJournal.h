@@ -10,9 +10,8 @@
 namespace brivanto {
 
 // What a record deletion does to the photo folder, written beside the archive before any photo
-// moves. The journal alone says how to finish or undo a deletion: the photo folder may then be
-// half old, half new, and only the plan (never what happens to exist) tells which file belongs
-// where.
+// moves: with what every workstation sees of the files, it alone says how to finish or undo the
+// deletion (the note in GameArchive.h).
 struct DeletionPlan
 {
     QString archiveName;
@@ -21,8 +20,8 @@ struct DeletionPlan
     int oldCount = 0;
     int newCount = 0;
     // The new file's numbers, as this workstation saw them. The first journal, written before the
-    // new file is whole, has none: they say that the journal holds a plan. Whether the deletion
-    // was committed is never read from them (other workstations see other numbers).
+    // new file is whole, has none: they only say that the journal holds a plan (other
+    // workstations see other numbers).
     std::uint64_t newArchiveDevice = 0;
     std::uint64_t newArchiveInode = 0;
     bool hasPlan() const { return newArchiveInode != 0; }

@@ -1,5 +1,102 @@
 #pragma once
 
+// How an archive's files survive a crash, a power cut and another workstation
+// ==========================================================================
+// One archive is the record file `<name>.gdt` and the photos `<name>_Foto_<A|B>_<position>.jpg` in
+// the photo folder, tied to their record only by its position. Three changes touch them: a record
+// saved (with its photos), an import (records appended), a deletion (every later record and its
+// photos move up one place). Names in brackets are the steps a ChangeSteps observer hears, where
+// the tests stop a change as a crash would.
+//
+// Rules every change keeps:
+//  L1. One owner, one lock. Every change goes through GameArchive and holds the record file's
+//      exclusive lock (ArchiveFile, Access::Write) from its first byte to its last rename. Readers
+//      hold the shared lock, so no reader sees half a change. One that waited while a deletion
+//      replaced the file opens the new one (ArchiveFile::Open). Where the file system cannot lock
+//      at all, files are used unlocked and these rules hold for one workstation only.
+//  L2. Recovery first. Opening for a change (openForChange) looks for a journal beside the archive
+//      (`<archive>.eliminazione`, `<archive>.importazione`); a deletion's is put right first, then
+//      an import's, and the file is opened again (after three recoveries that leave a journal, it
+//      gives up with ArchiveError). A change therefore never starts on top of an interrupted one.
+//      A reader that finds a journal closes, opens for a change (which recovers) and reads again;
+//      a reader that holds no real lock, or may not write, reads the archive as it is and leaves
+//      the journal to the next change.
+//  L3. Only what every workstation sees alike decides: the journal's words, which files exist, and
+//      the archive's length. Device and inode numbers, process ids and clocks are never read to
+//      decide (each client of a share sees its own, and a copied folder gets new ones).
+//  L4. A journal that exists is whole: it is written under `<journal>.parziale` and renamed into
+//      place (storage_files::writeWholeJournal). A journal that does not parse was not written by
+//      this program; the partial file of a crashed write is never read.
+//  L5. A new or removed name survives a power cut once its folder is synced; each step below says
+//      which folder it syncs. Recovery may stop at any point and run again: every step of it does
+//      only what is still to do, and ends in the same place.
+//
+// Save (saveRecord). No journal: one record is written in place.
+//  1. openForChange; a record at a position must still hold the bytes the user loaded, or nothing
+//     is written (RecordChanged). Position 0 appends after the last whole record.
+//  2. The record is written; a failed write puts back the bytes it replaced and the old length.
+//     The record is synced before any photo changes ["scheda scritta"].
+//  3. Each photo given replaces its file whole: a new file in the photo folder, synced, given the
+//     old file's mode and group, renamed over it. The photo folder is not synced afterwards.
+//     A photo that fails leaves the record saved, and the result says so.
+//  After a crash: the record as the disk kept its one write (no journal guards it); each photo the
+//  old or the new file. A crash between 2 and 3 leaves the new record with its old photos. A power cut after 3 may bring back
+//  the old photo (its rename was not synced), and may leave a `.<photo>.XXXXXX` file behind.
+//
+// Import (ArchiveImport). The journal says how to undo: the archive's length before the import and
+// the bytes past its last whole record, which the first append writes over.
+//  1. beginImport: openForChange; the lock is kept until commit or undo.
+//  2. begin: the journal is written whole, synced, and the archive's folder synced
+//     ["giornale scritto"]. Nothing is appended before.
+//  3. append: records go after the last whole record, each block started on its way to the disk
+//     ["blocco aggiunto"].
+//  4. commit: the archive is synced ["schede sul disco"], the journal removed and the folder
+//     synced: the import is now done ["giornale rimosso"].
+//  Undo (a failure, or an import dropped before commit) ["annullamento"]: the overwritten bytes go
+//  back, the archive is cut to its old length and synced, the journal removed and the folder
+//  synced. Where that fails the journal stays.
+//  Recovery (recoverImport): a journal that exists means no commit, so the import is undone
+//  ["ripresa"]: the bytes it names go back and the archive is cut to its old length (never
+//  lengthened: a shorter archive has nothing appended to undo) and synced ["archivio
+//  ripristinato"]; then the journal is removed and the folder synced. A journal that does not parse
+//  is removed and the archive left as it is.
+//
+// Deletion (deleteRecordHeld). The journal (DeletionPlan) names the position, the old and new
+// record counts, the photo names that receive the next position's photo, and the deleted record's
+// photos. The photo folder may be half old, half new after a crash: only the plan, never what
+// happens to exist, tells which file belongs where.
+//  1. openForChange ["inizio"]. The archive must hold whole records (NotWholeRecords) and the
+//     record must still be the one the user confirmed (RecordChanged); otherwise nothing changes.
+//     A new file `<archive>.nuovo` left by a deletion whose first journal never reached the disk
+//     is removed, and so is its staging folder `<photo folder>/.<name>_eliminazione` (any file
+//     still in it goes to the trash, never deleted).
+//  2. A first journal, without a plan and not synced ["primo giornale"], so that whatever follows
+//     is undone. The new file is created beside the archive with the old file's mode and group,
+//     locked, filled with every record but the deleted one ["nuovo archivio, prima parte"] and
+//     synced ["nuovo archivio scritto"].
+//  3. The photos are listed (a folder that cannot be listed stops the deletion) and the plan
+//     replaces the first journal, synced with the archive's folder ["piano scritto"]. The new
+//     file's device and inode numbers in it only mark that it holds a plan (L3).
+//  4. Each photo that changes name moves into the staging folder under its new name ["foto messa
+//     da parte"]; the staging and photo folders are synced ["foto pronte"]. The deleted record's
+//     photos stay under their own names.
+//  5. The new file is renamed over the archive: the deletion is committed. A failure before this
+//     undoes everything (below) and throws; the archive and photos are as they were.
+//  6. ["archivio sostituito"] The archive's folder is synced. The deleted record's photos go to the
+//     desktop's trash, or to `Eliminate` in the photo folder, from their own names ["foto
+//     eliminata"]; then the staged photos take their new names ["foto spostata"] and the photo
+//     folder is synced; the staging folder is removed ["cartella di appoggio rimossa"]; the journal
+//     is removed and the archive's folder synced ["giornale rimosso"]. A failure here leaves the
+//     record deleted, the result unfinished, and the journal for the next opening.
+//  Committed or not, decided by recovery (recoverDeletion) ["ripresa"]: committed when the journal
+//  holds a plan, the new file is no longer beside the archive, and the archive holds exactly the
+//  plan's new count of records (the old file holds one more). Committed: step 6 runs again, each
+//  part only where still to do; the deleted record's photos leave their names only while no
+//  staged photo has taken one. Not committed: the staged photos go back to their old names, the
+//  staging folder is removed, the photo folder synced, then the journal removed and the archive's
+//  folder synced, and only then the new file removed, so that no journal outlives its new file
+//  without the commit. A journal that does not parse is removed with the new file.
+
 #include "storage/ArchiveFile.h"
 #include "storage/ArchiveImport.h"
 #include "storage/ChangeSteps.h"
@@ -49,11 +146,9 @@ struct SaveResult
 
 // An archive as the user knows it: the record file `<name>.gdt` and the photos of its records in
 // the photo folder, which belong to a record only through a file name made from its position.
-// Every change to an archive goes through here (a record saved with its photos, a deletion, an
-// import), and each holds the archive's exclusive lock from its first byte to its last photo, so
-// that another workstation sharing the folder never sees, or writes between, half of one. Only
-// this class knows how photos are named, listed and moved; only it finishes or undoes a change
-// that a crash interrupted.
+// Every change to an archive goes through here, under the rules of the note above. Only this class
+// knows how photos are named, listed and moved; only it finishes or undoes a change that a crash
+// interrupted.
 class GameArchive
 {
 public:
@@ -71,11 +166,9 @@ public:
     const QString& name() const { return name_; }
 
     // Opens the record file for reading. Nothing is changed, except that a change a crash
-    // interrupted (its journal is there) is finished or undone first, under the exclusive lock:
-    // no writer can be making it then, since a writer holds that lock throughout. Where the file
-    // system cannot lock, a reader cannot tell a crashed change from one that a writer on another
-    // workstation is still making: it then reads the archive as it is and leaves the journal to
-    // the next change. A reader who may not write reads it as it is too.
+    // interrupted is finished or undone first (L2): no writer can be making it then, since a
+    // writer holds the exclusive lock throughout. Where the file system cannot lock, a reader
+    // cannot tell a crashed change from one that a writer on another workstation is still making.
     void openForReading(ArchiveFile& file) const;
     static void openForReading(ArchiveFile& file, const QString& archivePath);
 

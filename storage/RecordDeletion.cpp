@@ -19,23 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// How a deletion stays whole across a crash:
-//  1. under the archive's exclusive lock, a first journal names what the deletion may leave
-//     behind; the archive without the record is written to a new file beside it, with the old
-//     file's mode and group, and flushed;
-//  2. the plan (which photo moves to which name, which photos are the deleted record's) replaces
-//     the first journal, and reaches the disk;
-//  3. every photo that changes name is moved into a staging folder under its new name; the
-//     deleted record's photos stay where they are;
-//  4. the new file is renamed over the archive: the deletion is now committed;
-//  5. the deleted record's photos go to the trash from their own name, the staged photos are
-//     renamed to their new names, then the staging folder and the journal are removed.
-// Whether step 4 happened is read from what every workstation sees alike, never from device or
-// inode numbers (each client of a network share has its own, and a copied folder has new ones):
-// while the new file is beside the archive, the archive is the old one; once it is gone, the
-// archive's length tells the two files apart, the new one holding one record fewer. An undone
-// deletion removes its journal before the new file, so no journal ever outlives its new file
-// without the commit.
+// How a deletion stays whole across a crash, step by step, and how recovery tells whether it was
+// committed: the note at the top of GameArchive.h.
 namespace brivanto {
 namespace {
 
@@ -152,7 +137,7 @@ void rollBack(const Paths& paths, const DeletionPlan& plan)
     removeFile(paths.newArchive);
 }
 
-// Step 5, done again after a crash: each part does only what is still to do.
+// Step 6 of the note, done again after a crash: each part does only what is still to do.
 void complete(const Paths& paths, const DeletionPlan& plan, DeletionResult& result, ChangeSteps* steps)
 {
     // The deleted record's photos leave their names before any staged photo takes one; once a

@@ -45,22 +45,20 @@ struct DeletionFiles
 // their own name in the photo folder. Attached files are not touched. `expectedRecord` holds the
 // RecordSize bytes the user saw when confirming.
 //
-// Survives a crash at any moment: recoverDeletion either completes the deletion or undoes it, so
-// every record keeps its own photos and none is lost or doubled. Throws ArchiveError when the
-// archive, its folder or the photo folder cannot be written or listed, or the disk fills up,
-// before the deletion is committed; the archive and the photos are then as they were. A failure
-// after the commit is no throw: the result says Deleted and unfinished.
+// Survives a crash at any moment (the steps: GameArchive.h): recoverDeletion either completes the
+// deletion or undoes it, so every record keeps its own photos and none is lost or doubled. Throws
+// ArchiveError when the archive, its folder or the photo folder cannot be written or listed, or
+// the disk fills up, before the deletion is committed; the archive and the photos are then as
+// they were. A failure after the commit is no throw: the result says Deleted and unfinished.
 DeletionResult deleteRecordHeld(ArchiveFile& archive, const DeletionFiles& files, int position,
                                 QByteArrayView expectedRecord, ChangeSteps* steps);
 
 // Whether a deletion of this archive was interrupted (one stat: its journal exists).
 bool interruptedDeletionPending(const QString& archivePath);
 
-// Completes or undoes an interrupted deletion, deciding from what every workstation sees alike:
-// the journal's plan, whether the new archive file is still beside the archive, and the archive's
-// length. The caller holds the archive's exclusive lock. Doing it again after a crash in the
-// middle ends in the same place. Throws ArchiveError when the files cannot be put right; the
-// journal then stays for the next try.
+// Completes or undoes an interrupted deletion, deciding as the note in GameArchive.h says. The
+// caller holds the archive's exclusive lock. Throws ArchiveError when the files cannot be put
+// right; the journal then stays for the next try.
 void recoverDeletion(const QString& archivePath, ChangeSteps* steps);
 
 } // namespace brivanto
