@@ -13,7 +13,7 @@ class FileCalls
 public:
     virtual ~FileCalls() = default;
 
-    virtual int open(const char* path, int flags, mode_t mode);
+    virtual int open(const char* path, int flags, mode_t mode = 0);
     virtual int close(int fd);
     virtual ssize_t write(int fd, const void* data, size_t size);
     virtual ssize_t pwrite(int fd, const void* data, size_t size, off_t offset);
