@@ -104,16 +104,16 @@ ChangePasswordDialog::ChangePasswordDialog(QWidget* parent) : QWidget(parent)
     connect(txtPasswordOld, &QLineEdit::returnPressed, this, &ChangePasswordDialog::txtPasswordOldKeyPress);
     connect(txtPasswordNew, &QLineEdit::returnPressed, this, &ChangePasswordDialog::txtPasswordNewKeyPress);
     connect(txtConferma, &QLineEdit::returnPressed, this, &ChangePasswordDialog::txtConfermaKeyPress);
-    connect(cmdOK, &QPushButton::clicked, this, &ChangePasswordDialog::cmdOKClick);
-    connect(cmdEsci, &QPushButton::clicked, this, &ChangePasswordDialog::cmdEsciClick);
-    platform::applyScreenKeys(this, {.escape = [this] { cmdEsciClick(); }});
+    connect(cmdOK, &QPushButton::clicked, this, &ChangePasswordDialog::changePassword);
+    connect(cmdEsci, &QPushButton::clicked, this, &ChangePasswordDialog::cancel);
+    platform::applyScreenKeys(this, {.escape = [this] { cancel(); }});
 }
 
 void ChangePasswordDialog::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        prepareForShow();
 }
 
 void ChangePasswordDialog::closeEvent(QCloseEvent* event)
@@ -131,7 +131,7 @@ bool ChangePasswordDialog::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ChangePasswordDialog::FormShow()
+void ChangePasswordDialog::prepareForShow()
 {
     // Every showing starts afresh: three empty fields, OK disabled, the current password first.
     txtPasswordOld->clear();
@@ -165,7 +165,7 @@ void ChangePasswordDialog::txtConfermaKeyPress()
     txtPasswordOld->setFocus();
 }
 
-void ChangePasswordDialog::cmdOKClick()
+void ChangePasswordDialog::changePassword()
 {
     // The current password first, the confirmation second, then what the file can keep.
     switch (checkPassword(txtPasswordOld->text())) {
@@ -202,7 +202,7 @@ void ChangePasswordDialog::cmdOKClick()
     closeScreen();
 }
 
-void ChangePasswordDialog::cmdEsciClick()
+void ChangePasswordDialog::cancel()
 {
     closeScreen();
 }

@@ -27,13 +27,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow();
+    void prepareForShow();
     void txtPasswordChange();
     void txtPasswordOldKeyPress();
     void txtPasswordNewKeyPress();
     void txtConfermaKeyPress();
-    void cmdOKClick();
-    void cmdEsciClick();
+    void changePassword();
+    void cancel();
     void closeScreen();
     void refuseNewPassword(const QString& message);
 

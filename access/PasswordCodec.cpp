@@ -33,7 +33,7 @@ std::optional<std::uint8_t> hexDigit(QChar c)
 
 } // namespace
 
-QString EncodePassword(QStringView text)
+QString encodePassword(QStringView text)
 {
     static constexpr char Digits[] = "0123456789ABCDEF";
     QString hex;
@@ -48,7 +48,7 @@ QString EncodePassword(QStringView text)
     return hex;
 }
 
-std::optional<QString> DecodePassword(QStringView hex)
+std::optional<QString> decodePassword(QStringView hex)
 {
     const qsizetype count = hex.size() / 2;
     QString text;

@@ -11,10 +11,10 @@ namespace brivanto {
 // mixed with a running 16-bit key that starts afresh for every text, and written as two
 // upper-case hexadecimal digits. The two directions are exact inverses for texts of up to 255
 // characters with codes below 256.
-QString EncodePassword(QStringView text);
+QString encodePassword(QStringView text);
 
-// The inverse of EncodePassword. A last, unpaired digit is ignored; digits of either case are
+// The inverse of encodePassword. A last, unpaired digit is ignored; digits of either case are
 // read. nullopt when a pair is not a hexadecimal number.
-std::optional<QString> DecodePassword(QStringView hex);
+std::optional<QString> decodePassword(QStringView hex);
 
 } // namespace brivanto

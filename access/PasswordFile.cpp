@@ -16,7 +16,7 @@ const QString Key = QStringLiteral("Valore");
 
 QString passwordFilePath()
 {
-    return ProgramFolder() + PasswordFileName;
+    return programFolder() + PasswordFileName;
 }
 
 QString normalisedPassword(QStringView typed)
@@ -29,7 +29,7 @@ std::optional<QString> readStoredPassword()
     const std::optional<QString> value = platform::readProfileString(passwordFilePath(), Section, Key);
     if (!value)
         return std::nullopt;
-    const std::optional<QString> decoded = DecodePassword(*value);
+    const std::optional<QString> decoded = decodePassword(*value);
     if (!decoded)
         return std::nullopt;
     return trimmed(*decoded);
@@ -56,7 +56,7 @@ NewPasswordProblem newPasswordProblem(QStringView typed)
 bool writeStoredPassword(QStringView typed)
 {
     return platform::writeProfileString(passwordFilePath(), Section, Key,
-                                        EncodePassword(normalisedPassword(typed)));
+                                        encodePassword(normalisedPassword(typed)));
 }
 
 } // namespace brivanto

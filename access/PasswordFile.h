@@ -8,7 +8,7 @@
 namespace brivanto {
 
 // The access password lives in an INI file of the program folder, section "Accesso", key
-// "Valore", scrambled by EncodePassword. The program never creates or resets the file on its
+// "Valore", scrambled by encodePassword. The program never creates or resets the file on its
 // own: it is delivered with the installation and only the change-password screen writes it.
 QString passwordFilePath();
 // The file's name in the program folder, the one the build delivers and installs.

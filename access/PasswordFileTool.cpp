@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QByteArray content =
-        "[Accesso]\r\nValore=" + brivanto::EncodePassword(u"BENVENUTISSIMO").toLatin1() + "\r\n";
+        "[Accesso]\r\nValore=" + brivanto::encodePassword(u"BENVENUTISSIMO").toLatin1() + "\r\n";
     QSaveFile file(QString::fromLocal8Bit(argv[1]));
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);

@@ -68,9 +68,9 @@ PasswordScreen::PasswordScreen(QWidget* parent) : QWidget(parent)
     txtPassword->installEventFilter(this);
     connect(txtPassword, &QLineEdit::textChanged, this, &PasswordScreen::txtPasswordChange);
     connect(txtPassword, &QLineEdit::returnPressed, this, &PasswordScreen::txtPasswordKeyPress);
-    connect(cmdOK, &QPushButton::clicked, this, &PasswordScreen::cmdOKClick);
-    connect(cmdEsci, &QPushButton::clicked, this, &PasswordScreen::cmdEsciClick);
-    connect(btnCambiaPassword, &QPushButton::clicked, this, &PasswordScreen::btnCambiaPasswordClick);
+    connect(cmdOK, &QPushButton::clicked, this, &PasswordScreen::enterWithPassword);
+    connect(cmdEsci, &QPushButton::clicked, this, &PasswordScreen::endProgram);
+    connect(btnCambiaPassword, &QPushButton::clicked, this, &PasswordScreen::openPasswordChange);
     // Escape does not end the program: only "Esci" does.
     platform::applyScreenKeys(this);
 }
@@ -80,14 +80,14 @@ void PasswordScreen::showEmptied()
     txtPassword->clear();
     show();
     activateWindow();
-    FormShow();
+    prepareForShow();
 }
 
 void PasswordScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        prepareForShow();
 }
 
 void PasswordScreen::closeEvent(QCloseEvent* event)
@@ -104,7 +104,7 @@ bool PasswordScreen::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void PasswordScreen::FormShow()
+void PasswordScreen::prepareForShow()
 {
     centreOnScreen(this);
     txtPassword->setFocus();
@@ -125,10 +125,10 @@ void PasswordScreen::txtPasswordKeyPress()
 {
     // Enter: only a non-blank text is checked, as with the OK button, which is disabled otherwise.
     if (!trimmed(txtPassword->text()).isEmpty())
-        cmdOKClick();
+        enterWithPassword();
 }
 
-void PasswordScreen::cmdOKClick()
+void PasswordScreen::enterWithPassword()
 {
     switch (checkPassword(txtPassword->text())) {
     case PasswordCheck::Right:
@@ -145,12 +145,12 @@ void PasswordScreen::cmdOKClick()
     }
 }
 
-void PasswordScreen::cmdEsciClick()
+void PasswordScreen::endProgram()
 {
     Q_EMIT endRequested();
 }
 
-void PasswordScreen::btnCambiaPasswordClick()
+void PasswordScreen::openPasswordChange()
 {
     Q_EMIT changePasswordRequested();
 }

@@ -32,13 +32,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormShow();
+    void prepareForShow();
     void txtPasswordChange();
     void txtPasswordKeyUp();
     void txtPasswordKeyPress();
-    void cmdOKClick();
-    void cmdEsciClick();
-    void btnCambiaPasswordClick();
+    void enterWithPassword();
+    void endProgram();
+    void openPasswordChange();
 
     QLineEdit* txtPassword;
     FocusHighlight* effPassword;

@@ -30,14 +30,14 @@ const QString& archivePath()
         const QString file = dir.filePath(QStringLiteral("Grande.gdt"));
         GameRecord record;
         ArchiveFile archive;
-        archive.Open(file);
+        archive.open(file);
         for (int i = 0; i < RecordTotal; ++i) {
             for (const FieldInfo& info : Fields)
                 textToField(QStringLiteral("Gioco %1 campo").arg(i), fieldAt(record, info), info.capacity);
-            archive.Seek(i);
-            archive.Write(record);
+            archive.seek(i);
+            archive.write(record);
         }
-        archive.Close();
+        archive.close();
         return file;
     }();
     return path;
@@ -49,14 +49,14 @@ void ArchiveFileVisit(benchmark::State& state)
     GameRecord record;
     for (auto _ : state) {
         ArchiveFile archive;
-        archive.Open(path, ArchiveFile::Access::Read);
+        archive.open(path, ArchiveFile::Access::Read);
         int visited = 0;
-        while (!archive.AtEnd()) {
-            archive.Read(record);
+        while (!archive.atEnd()) {
+            archive.read(record);
             benchmark::DoNotOptimize(record);
             ++visited;
         }
-        archive.Close();
+        archive.close();
         if (visited != RecordTotal)
             state.SkipWithError("wrong record count");
     }

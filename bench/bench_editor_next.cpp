@@ -44,14 +44,14 @@ const QString ArchiveName = QStringLiteral("Grande");
 GameRecord numberedRecord(int n)
 {
     GameRecord record{};
-    TextToField(QStringLiteral("Gioco %1").arg(n), record.name);
-    TextToField(QStringLiteral("ID-%1").arg(n), record.idCode);
-    TextToField(QStringLiteral("Strategico"), record.genre);
-    TextToField(QStringLiteral("Editrice"), record.publisher);
-    TextToField(QStringLiteral("Scatola completa, regolamento in italiano, plancia e segnalini in legno."),
+    textToField(QStringLiteral("Gioco %1").arg(n), record.name);
+    textToField(QStringLiteral("ID-%1").arg(n), record.idCode);
+    textToField(QStringLiteral("Strategico"), record.genre);
+    textToField(QStringLiteral("Editrice"), record.publisher);
+    textToField(QStringLiteral("Scatola completa, regolamento in italiano, plancia e segnalini in legno."),
                 record.description);
-    TextToField(QString::number(1980 + n % 40), record.year);
-    TextToField(QStringLiteral("%1,50").arg(n % 300), record.marketValue);
+    textToField(QString::number(1980 + n % 40), record.year);
+    textToField(QStringLiteral("%1,50").arg(n % 300), record.marketValue);
     writeForSale(record, n % 2 == 1);
     return record;
 }
@@ -123,7 +123,7 @@ struct BenchFolder
         if (!dir.isValid())
             qFatal("no temporary folder");
         setProgramFolderForTesting(dir.path());
-        archive = ProgramFolder() + ArchiveName + QStringLiteral(".gdt");
+        archive = programFolder() + ArchiveName + QStringLiteral(".gdt");
         writeArchive(archive);
         if (!ensurePhotoFolder())
             qFatal("no photo folder");

@@ -35,7 +35,7 @@ const QString& archivePath()
     static const QString path = [] {
         const QString file = workFolder().filePath(QStringLiteral("Grande.gdt"));
         ArchiveFile archive;
-        archive.Open(file);
+        archive.open(file);
         GameRecord record{};
         for (int i = 0; i < RecordTotal; ++i) {
             const QString n = QString::number(i);
@@ -65,10 +65,10 @@ const QString& archivePath()
             for (int f = 0; f < FieldCount; ++f)
                 textToField(f < texts.size() ? texts[f] : QString(), fieldAt(record, Fields[f]),
                             Fields[f].capacity);
-            archive.Seek(i);
-            archive.Write(record);
+            archive.seek(i);
+            archive.write(record);
         }
-        archive.Close();
+        archive.close();
         return file;
     }();
     return path;

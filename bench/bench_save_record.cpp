@@ -34,9 +34,9 @@ constexpr int Saved = 50000;
 GameRecord numberedRecord(int n)
 {
     GameRecord record{};
-    TextToField(QStringLiteral("Gioco %1").arg(n), record.name);
-    TextToField(QStringLiteral("ID-%1").arg(n), record.idCode);
-    TextToField(QStringLiteral("%1,50").arg(n % 300), record.marketValue);
+    textToField(QStringLiteral("Gioco %1").arg(n), record.name);
+    textToField(QStringLiteral("ID-%1").arg(n), record.idCode);
+    textToField(QStringLiteral("%1,50").arg(n % 300), record.marketValue);
     writeForSale(record, false);
     return record;
 }
@@ -89,7 +89,7 @@ struct BenchFolder
         photoB = cameraJpeg(2);
         loaded = numberedRecord(Saved);
         edited = loaded;
-        TextToField(QStringLiteral("angoli consumati"), edited.notes);
+        textToField(QStringLiteral("angoli consumati"), edited.notes);
     }
     QTemporaryDir dir;
     QString archive;
@@ -107,10 +107,10 @@ BenchFolder& folder()
 void restore(const BenchFolder& f)
 {
     ArchiveFile archive;
-    archive.Open(f.archive);
-    archive.Seek(Saved - 1);
-    archive.Write(f.loaded);
-    archive.Close();
+    archive.open(f.archive);
+    archive.seek(Saved - 1);
+    archive.write(f.loaded);
+    archive.close();
 }
 
 void SaveRecordWithTwoPhotos(benchmark::State& state)
@@ -145,13 +145,13 @@ void SaveAsBeforeOneOwner(benchmark::State& state)
         restore(f);
         state.ResumeTiming();
         ArchiveFile archive;
-        archive.Open(f.archive);
-        archive.Seek(Saved - 1);
-        if (std::memcmp(&archive.ReadInPlace(), &f.loaded, RecordSize) != 0)
+        archive.open(f.archive);
+        archive.seek(Saved - 1);
+        if (std::memcmp(&archive.readInPlace(), &f.loaded, RecordSize) != 0)
             state.SkipWithError("record changed");
-        archive.Seek(Saved - 1);
-        archive.Write(f.edited);
-        archive.Close();
+        archive.seek(Saved - 1);
+        archive.write(f.edited);
+        archive.close();
         if (!writeWithSaveFile(photos + QStringLiteral("Grande_Foto_A_50000.jpg"), f.photoA) ||
             !writeWithSaveFile(photos + QStringLiteral("Grande_Foto_B_50000.jpg"), f.photoB))
             state.SkipWithError("photo not written");

@@ -135,7 +135,7 @@ public:
     bool forSale() const override { return false; }
     AttachmentLabels attachments() const override { return {}; }
     void setAttachments(const AttachmentLabels&) override {}
-    void ShowRecord(const GameRecord&, int) override {}
+    void showRecord(const GameRecord&, int) override {}
     bool offerToSaveChanges() override { return true; }
     QImage photo(PhotoSlotId) const override { return {}; }
     void putPhoto(PhotoSlotId, const QImage&) override {}

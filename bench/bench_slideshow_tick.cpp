@@ -51,12 +51,12 @@ struct Setup
     Setup()
     {
         setProgramFolderForTesting(dir.path());
-        QDir().mkpath(ProgramFolder() + QStringLiteral("Foto_Gioco"));
-        photo = ProgramFolder() + QStringLiteral("Foto_Gioco/Grande_Foto_A_1.jpg");
+        QDir().mkpath(programFolder() + QStringLiteral("Foto_Gioco"));
+        photo = programFolder() + QStringLiteral("Foto_Gioco/Grande_Foto_A_1.jpg");
         photoLikePicture().save(photo, "JPEG", 92);
-        QFile archive(ProgramFolder() + QStringLiteral("Grande.gdt"));
+        QFile archive(programFolder() + QStringLiteral("Grande.gdt"));
         GameRecord record{};
-        TextToField(QStringLiteral("Gioco"), record.name);
+        textToField(QStringLiteral("Gioco"), record.name);
         archive.open(QIODevice::WriteOnly);
         archive.write(reinterpret_cast<const char*>(&record), sizeof record);
         archive.close();

@@ -68,7 +68,7 @@ bool copyWhole(const QString& source, const QString& target)
 
 QString attachmentFolder()
 {
-    return ProgramFolder() + QStringLiteral("Documenti_Allegati");
+    return programFolder() + QStringLiteral("Documenti_Allegati");
 }
 
 bool isAttachmentName(QStringView name)

@@ -11,7 +11,7 @@ namespace brivanto {
 // The attached files of every record of every archive live as copies in one folder of the
 // program folder; a record names its copies by bare file name.
 
-// ProgramFolder() + "Documenti_Allegati", without a trailing separator.
+// programFolder() + "Documenti_Allegati", without a trailing separator.
 QString attachmentFolder();
 
 // Whether a name taken from a record can only mean a file directly inside the attachments

@@ -160,7 +160,7 @@ PhotoRead unreadable()
 
 QString photoFolder()
 {
-    return ProgramFolder() + PhotoFolderName;
+    return programFolder() + PhotoFolderName;
 }
 
 bool ensurePhotoFolder()

@@ -23,7 +23,7 @@ inline constexpr int PhotoJpegQuality = 92;
 // are allocated. No photo file larger than this is read either.
 inline constexpr int PhotoDecodeLimitMiB = 400;
 
-// ProgramFolder() + "Foto_Gioco".
+// programFolder() + "Foto_Gioco".
 QString photoFolder();
 
 // Creates the photo folder with any missing parent; false when it cannot.

@@ -45,7 +45,7 @@ public:
 
     // Puts a record with its position on the editor, then loads its photos. Callers close the
     // archive first.
-    virtual void ShowRecord(const GameRecord& record, int position) = 0;
+    virtual void showRecord(const GameRecord& record, int position) = 0;
     // Before another record replaces the one on screen: when the screen holds changes not saved,
     // asks whether to save them. True when the caller may go on (saved, or the user chose not to
     // save, or nothing had changed); false when the user cancelled or the save failed.

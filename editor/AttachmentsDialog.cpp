@@ -71,8 +71,8 @@ AttachmentsDialog::AttachmentsDialog(RecordOnScreen& editor) : QDialog(editor.ow
     auto* btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
     btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
     btnAnnulla->setGeometry(btnApplica->x() - 10 - 110, btnApplica->y(), 110, 36);
-    connect(btnApplica, &QPushButton::clicked, this, &AttachmentsDialog::btnApplicaClick);
-    connect(btnAnnulla, &QPushButton::clicked, this, &AttachmentsDialog::btnAnnullaClick);
+    connect(btnApplica, &QPushButton::clicked, this, &AttachmentsDialog::applyChanges);
+    connect(btnAnnulla, &QPushButton::clicked, this, &AttachmentsDialog::cancel);
 
     callerTag_ = new QLabel(this);
     callerTag_->setObjectName(QStringLiteral("lblMemory"));
@@ -96,7 +96,7 @@ AttachmentsDialog::AttachmentsDialog(RecordOnScreen& editor) : QDialog(editor.ow
         slots_[i].txtFile->setText(trimmed(labels.files[i]));
         slots_[i].txtDesc->setText(trimmed(labels.descriptions[i]));
     }
-    platform::applyScreenKeys(this, {.escape = [this] { btnAnnullaClick(); }});
+    platform::applyScreenKeys(this, {.escape = [this] { cancel(); }});
 }
 
 void AttachmentsDialog::buildSlot(int index)
@@ -154,9 +154,9 @@ void AttachmentsDialog::buildSlot(int index)
     QPushButton* apri = slot.btnApri;
     connect(slot.txtFile, &QLineEdit::textChanged, apri,
             [apri](const QString& text) { apri->setEnabled(!trimmed(text).isEmpty()); });
-    connect(slot.btnSfoglia, &QPushButton::clicked, this, [this, index] { btnSfogliaClick(index); });
-    connect(slot.btnApri, &QPushButton::clicked, this, [this, index] { btnApriClick(index); });
-    connect(erase, &PictureButton::clicked, this, [this, index] { imgCancellaClick(index); });
+    connect(slot.btnSfoglia, &QPushButton::clicked, this, [this, index] { chooseFile(index); });
+    connect(slot.btnApri, &QPushButton::clicked, this, [this, index] { openAttachment(index); });
+    connect(erase, &PictureButton::clicked, this, [this, index] { removeAttachment(index); });
 }
 
 void AttachmentsDialog::setCallerTag(const QString& tag)
@@ -164,7 +164,7 @@ void AttachmentsDialog::setCallerTag(const QString& tag)
     callerTag_->setText(tag);
 }
 
-void AttachmentsDialog::btnSfogliaClick(int index)
+void AttachmentsDialog::chooseFile(int index)
 {
     platform::FileDialogRequest dlgFile;
     dlgFile.title = QStringLiteral("Selezionare il file da allegare:");
@@ -182,7 +182,7 @@ void AttachmentsDialog::btnSfogliaClick(int index)
     slots_[static_cast<std::size_t>(index)].txtFile->setText(*name);
 }
 
-void AttachmentsDialog::btnApriClick(int index)
+void AttachmentsDialog::openAttachment(int index)
 {
     const QString name = trimmed(slots_[static_cast<std::size_t>(index)].txtFile->text());
     const QString path = attachmentPath(name);
@@ -193,12 +193,12 @@ void AttachmentsDialog::btnApriClick(int index)
     openWithDesktop(QLatin1Char('"') + path + QLatin1Char('"'), this);
 }
 
-void AttachmentsDialog::imgCancellaClick(int index)
+void AttachmentsDialog::removeAttachment(int index)
 {
     slots_[static_cast<std::size_t>(index)].txtFile->clear();
 }
 
-void AttachmentsDialog::btnApplicaClick()
+void AttachmentsDialog::applyChanges()
 {
     if (trimmed(callerTag_->text()) != Editor)
         return;
@@ -211,7 +211,7 @@ void AttachmentsDialog::btnApplicaClick()
     close();
 }
 
-void AttachmentsDialog::btnAnnullaClick()
+void AttachmentsDialog::cancel()
 {
     close();
 }

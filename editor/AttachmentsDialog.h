@@ -33,11 +33,11 @@ private:
         QLineEdit* txtDesc = nullptr;
     };
     void buildSlot(int index);
-    void btnSfogliaClick(int index);
-    void btnApriClick(int index);
-    void imgCancellaClick(int index);
-    void btnApplicaClick();
-    void btnAnnullaClick();
+    void chooseFile(int index);
+    void openAttachment(int index);
+    void removeAttachment(int index);
+    void applyChanges();
+    void cancel();
 
     RecordOnScreen& editor_;
     std::array<Slot, 3> slots_;

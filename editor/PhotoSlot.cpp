@@ -68,12 +68,12 @@ PhotoSlot::PhotoSlot(PhotoSlotId id, QWidget* parent) : QWidget(parent), id_(id)
         void (PhotoSlot::*handler)();
     };
     const Button buttons[] = {
-        {"btnCaricaFoto", ":/editor/carica_foto.svg", u"Carica la foto %1", &PhotoSlot::btnCaricaFotoClick},
+        {"btnCaricaFoto", ":/editor/carica_foto.svg", u"Carica la foto %1", &PhotoSlot::loadPhotoFromFile},
         {"btnAcquisisciFoto", ":/editor/acquisisci_foto.svg", u"Acquisisci la foto %1",
          &PhotoSlot::captureRequested},
-        {"btnSalvaFoto", ":/editor/salva_foto.svg", u"Salva la foto %1", &PhotoSlot::btnSalvaFotoClick},
-        {"btnCancFoto", ":/editor/cancella_foto.svg", u"Cancella la foto %1", &PhotoSlot::btnCancFotoClick},
-        {"btnZoomFoto", ":/editor/zoom_foto.svg", u"Ingrandisci la foto %1", &PhotoSlot::btnZoomFotoClick},
+        {"btnSalvaFoto", ":/editor/salva_foto.svg", u"Salva la foto %1", &PhotoSlot::savePhotoAs},
+        {"btnCancFoto", ":/editor/cancella_foto.svg", u"Cancella la foto %1", &PhotoSlot::removePhoto},
+        {"btnZoomFoto", ":/editor/zoom_foto.svg", u"Ingrandisci la foto %1", &PhotoSlot::zoomPhoto},
     };
     int y = 38;
     for (const Button& button : buttons) {
@@ -136,7 +136,7 @@ std::optional<QByteArray> PhotoSlot::bytesToSave(const QString& path) const
     return photoJpegBytes(photo_);
 }
 
-void PhotoSlot::btnCaricaFotoClick()
+void PhotoSlot::loadPhotoFromFile()
 {
     platform::FileDialogRequest request;
     request.title = QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap.");
@@ -154,12 +154,12 @@ void PhotoSlot::btnCaricaFotoClick()
     modified_ = true;
 }
 
-void PhotoSlot::btnSalvaFotoClick()
+void PhotoSlot::savePhotoAs()
 {
     savePhotoCopy(window(), photo_);
 }
 
-void PhotoSlot::btnCancFotoClick()
+void PhotoSlot::removePhoto()
 {
     // Clearing a slot that shows its default picture and no photo file changes nothing.
     if (!keptFile_.isEmpty() || photo_.image != imgBianco_->image())
@@ -167,7 +167,7 @@ void PhotoSlot::btnCancFotoClick()
     showDefaultPicture();
 }
 
-void PhotoSlot::btnZoomFotoClick()
+void PhotoSlot::zoomPhoto()
 {
     showZoom(window(), photo_.image);
 }

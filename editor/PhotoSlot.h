@@ -51,10 +51,10 @@ Q_SIGNALS:
     void captureRequested();
 
 private:
-    void btnCaricaFotoClick();
-    void btnSalvaFotoClick();
-    void btnCancFotoClick();
-    void btnZoomFotoClick();
+    void loadPhotoFromFile();
+    void savePhotoAs();
+    void removePhoto();
+    void zoomPhoto();
     void show(const Photo& photo, const QString& keptFile);
 
     PhotoSlotId id_;

@@ -109,17 +109,17 @@ void RecordEditor::showRecordAtOrBefore(int wanted)
 {
     ArchiveFile archive;
     gameArchive().openForReading(archive);
-    const int count = archive.RecordCount();
+    const int count = archive.recordCount();
     if (count == 0) {
-        archive.Close();
+        archive.close();
         clearScreen();
         return;
     }
-    archive.Seek(std::clamp(wanted, 1, count) - 1);
-    archive.Read(buffer_);
-    const int shown = archive.Pointer();
-    archive.Close();
-    ShowRecord(buffer_, shown);
+    archive.seek(std::clamp(wanted, 1, count) - 1);
+    archive.read(buffer_);
+    const int shown = archive.position();
+    archive.close();
+    showRecord(buffer_, shown);
 }
 
 bool RecordEditor::resolveStaleSave(int stalePosition)

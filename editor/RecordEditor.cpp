@@ -169,16 +169,16 @@ void RecordEditor::clearScreen()
     rememberScreenAsUnchanged();
 }
 
-void RecordEditor::ShowRecord(const GameRecord& record, int position)
+void RecordEditor::showRecord(const GameRecord& record, int position)
 {
     for (int i = 0; i < EditorFieldCount; ++i)
         edits_[i]->setText(fieldToText(fieldAt(record, Fields[i]), Fields[i].capacity));
     if (const std::optional<bool> mark = readForSale(record))
         chkInVendita_->setChecked(*mark);
     setAttachments(
-        {{FieldToText(record.attachment1), FieldToText(record.attachment2), FieldToText(record.attachment3)},
-         {FieldToText(record.attachmentDescription1), FieldToText(record.attachmentDescription2),
-          FieldToText(record.attachmentDescription3)}});
+        {{fieldToText(record.attachment1), fieldToText(record.attachment2), fieldToText(record.attachment3)},
+         {fieldToText(record.attachmentDescription1), fieldToText(record.attachmentDescription2),
+          fieldToText(record.attachmentDescription3)}});
     lblPosizione_->setText(QString::number(position));
     loaded_ = record;
     loadRecordPhotos();

@@ -56,7 +56,7 @@ public:
     bool forSale() const override;
     AttachmentLabels attachments() const override;
     void setAttachments(const AttachmentLabels& labels) override;
-    void ShowRecord(const GameRecord& record, int position) override;
+    void showRecord(const GameRecord& record, int position) override;
     bool offerToSaveChanges() override;
     QImage photo(PhotoSlotId slot) const override;
     void putPhoto(PhotoSlotId slot, const QImage& picture) override;

@@ -61,8 +61,8 @@ int RecordEditor::browseTarget(Browse direction)
     const int current = positionValue(position());
     ArchiveFile archive;
     gameArchive().openForReading(archive);
-    const int count = archive.RecordCount();
-    archive.Close();
+    const int count = archive.recordCount();
+    archive.close();
     if (direction == Browse::Previous && current == 1)
         return 0;
     if (count == 0) {
@@ -108,15 +108,15 @@ void RecordEditor::browse(Browse direction)
         }
         ArchiveFile archive;
         gameArchive().openForReading(archive);
-        if (wanted > archive.RecordCount()) { // shortened by another program meanwhile
-            archive.Close();
+        if (wanted > archive.recordCount()) { // shortened by another program meanwhile
+            archive.close();
             return;
         }
-        archive.Seek(wanted - 1);
-        archive.Read(buffer_);
-        const int shown = archive.Pointer();
-        archive.Close();
-        ShowRecord(buffer_, shown);
+        archive.seek(wanted - 1);
+        archive.read(buffer_);
+        const int shown = archive.position();
+        archive.close();
+        showRecord(buffer_, shown);
     } catch (const ArchiveError&) {
         platform::error(this, archiveAccessErrorText());
     }
@@ -150,12 +150,12 @@ GameRecord RecordEditor::recordFromScreen()
                     Fields[EditorFields[i].recordField].capacity);
     writeForSale(record, chkInVendita_->isChecked());
     const AttachmentLabels labels = attachments();
-    TextToField(labels.files[0], record.attachment1);
-    TextToField(labels.files[1], record.attachment2);
-    TextToField(labels.files[2], record.attachment3);
-    TextToField(labels.descriptions[0], record.attachmentDescription1);
-    TextToField(labels.descriptions[1], record.attachmentDescription2);
-    TextToField(labels.descriptions[2], record.attachmentDescription3);
+    textToField(labels.files[0], record.attachment1);
+    textToField(labels.files[1], record.attachment2);
+    textToField(labels.files[2], record.attachment3);
+    textToField(labels.descriptions[0], record.attachmentDescription1);
+    textToField(labels.descriptions[1], record.attachmentDescription2);
+    textToField(labels.descriptions[2], record.attachmentDescription3);
     return record;
 }
 

@@ -60,11 +60,11 @@ void showImportedRecord(RecordOnScreen& editor, int position)
     try {
         ArchiveFile archive;
         GameArchive::openForReading(archive, editor.archiveFile());
-        archive.Seek(position - 1);
+        archive.seek(position - 1);
         GameRecord record{};
-        archive.Read(record);
-        archive.Close();
-        editor.ShowRecord(record, position);
+        archive.read(record);
+        archive.close();
+        editor.showRecord(record, position);
     } catch (const ArchiveError&) {
         platform::error(editor.owner(), archiveAccessErrorText());
     }

@@ -100,14 +100,14 @@ void makeRows(ArchiveFile& archive, int from, int to, const CsvRowEncoder& encod
     const std::size_t room = Block + maxRowBytes + CsvCopySlack;
     WaitingRows::Rows rows{std::string(room, '\0'), 0};
     for (int index = from; index < to; ++index) {
-        const char* end = encoder.put(rows.block.data() + rows.used, archive.ReadInPlace(), index + 1);
+        const char* end = encoder.put(rows.block.data() + rows.used, archive.readInPlace(), index + 1);
         rows.used = static_cast<std::size_t>(end - rows.block.data());
         if (rows.used >= Block) {
             if (!waiting.put(std::exchange(rows, {std::string(room, '\0'), 0})))
                 return;
         }
     }
-    archive.Close();
+    archive.close();
     if (rows.used > 0)
         waiting.put(std::move(rows));
 }
@@ -163,9 +163,9 @@ bool writeArchiveCsv(QIODevice& device, ArchiveHalves& archive, const QString& a
         for (int index = from; index < to; ++index) {
             if (!rows.reserve(maxRowBytes + CsvCopySlack))
                 return false;
-            rows.advanceTo(encoder.put(rows.end(), half.ReadInPlace(), index + 1));
+            rows.advanceTo(encoder.put(rows.end(), half.readInPlace(), index + 1));
         }
-        half.Close();
+        half.close();
         for (WaitingRows::Rows made; split && secondRows.take(made);) {
             if (!rows.add(made.block, made.used))
                 return false;

@@ -24,9 +24,9 @@ QString unreadableFileText()
 ArchiveIds readArchiveIds(ArchiveFile& archive)
 {
     ArchiveIds ids;
-    archive.Seek(0);
-    while (!archive.AtEnd()) {
-        QByteArray id = archiveIdOf(archive.ReadInPlace());
+    archive.seek(0);
+    while (!archive.atEnd()) {
+        QByteArray id = archiveIdOf(archive.readInPlace());
         if (!id.isEmpty())
             ++ids[id];
     }
@@ -51,7 +51,7 @@ ImportPlan planCsvImportFile(const QString& csvPath, const QString& archivePath)
         ArchiveFile archive;
         GameArchive::openForReading(archive, archivePath);
         ids = readArchiveIds(archive);
-        archive.Close();
+        archive.close();
     } catch (const ArchiveError&) {
         ImportPlan plan;
         plan.error = archiveAccessErrorText();
@@ -101,7 +101,7 @@ ImportOutcome importCsvFile(const QString& csvPath, const GameArchive& target)
         import = target.beginImport();
         ArchiveFile& archive = import->archive();
         ImportRun run(file, readArchiveIds(archive));
-        const int before = archive.RecordCount();
+        const int before = archive.recordCount();
         import->begin();
         // The records are made in one block while the block before is appended. The archive is
         // the writer's alone until finish(); its failure is kept to be told here.
@@ -135,7 +135,7 @@ ImportOutcome importCsvFile(const QString& csvPath, const GameArchive& target)
         outcome.plan = run.plan();
         if (!run.plan().ok())
             return failed(ImportOutcome::Failure::File, run.plan().error);
-        const int after = archive.RecordCount();
+        const int after = archive.recordCount();
         import->commit();
         outcome.imported = after - before;
         outcome.firstPosition = outcome.imported > 0 ? before + 1 : 0;

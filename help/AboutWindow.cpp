@@ -55,7 +55,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
     lnkWeb->move(imgEmail->x() + imgEmail->width() + 8,
                  imgEmail->y() + (imgEmail->height() - lnkWeb->height()) / 2);
     lnkWeb->addIcon(imgEmail);
-    connect(lnkWeb, &LinkLabel::clicked, this, &AboutWindow::lnkWebClick);
+    connect(lnkWeb, &LinkLabel::clicked, this, &AboutWindow::writeToMaker);
 
     QPushButton* btnChiudi = addCloseButton(this);
     btnChiudi->setFont(QFont(QStringLiteral("Verdana"), 12));
@@ -64,7 +64,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent)
     centreOnScreen(this);
 }
 
-void AboutWindow::lnkWebClick()
+void AboutWindow::writeToMaker()
 {
     openWithDesktop(QStringLiteral("\"mailto:") + makerEmail() + QLatin1Char('"'));
 }

@@ -12,7 +12,7 @@ public:
     explicit AboutWindow(QWidget* parent = nullptr);
 
 private:
-    void lnkWebClick();
+    void writeToMaker();
 };
 
 } // namespace brivanto

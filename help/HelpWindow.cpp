@@ -55,7 +55,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent)
         new LinkLabel(QStringLiteral("lnkWeb"), QStringLiteral("Visualizza guida in formato PDF"), this);
     lnkWeb->move(imgPDF->x() + imgPDF->width() + 8, imgPDF->y() + (imgPDF->height() - lnkWeb->height()) / 2);
     lnkWeb->addIcon(imgPDF);
-    connect(lnkWeb, &LinkLabel::clicked, this, &HelpWindow::lnkWebClick);
+    connect(lnkWeb, &LinkLabel::clicked, this, &HelpWindow::openGuide);
 
     QPushButton* btnChiudi = addCloseButton(this);
     btnChiudi->setGeometry(ClientWidth - Margin - 110, 508, 110, 36);
@@ -75,9 +75,9 @@ void HelpWindow::setText(const QString& text)
     txtGuida_->setPlainText(text);
 }
 
-void HelpWindow::lnkWebClick()
+void HelpWindow::openGuide()
 {
-    openWithDesktop(QLatin1Char('"') + ProgramFolder() + QStringLiteral("Guida.pdf") + QLatin1Char('"'),
+    openWithDesktop(QLatin1Char('"') + programFolder() + QStringLiteral("Guida.pdf") + QLatin1Char('"'),
                     this);
 }
 

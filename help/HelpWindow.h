@@ -21,7 +21,7 @@ public:
     QString text() const { return text_; }
 
 private:
-    void lnkWebClick();
+    void openGuide();
 
     QLabel* lblTitolo_ = nullptr;
     QPlainTextEdit* txtGuida_ = nullptr;

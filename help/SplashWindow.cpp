@@ -34,7 +34,7 @@ SplashWindow::SplashWindow(QWidget* parent) : QDialog(parent)
     auto* lnkWeb = new LinkLabel(QStringLiteral("lnkWeb"), makerWebSite(), this);
     lnkWeb->move(imgWeb->x() + imgWeb->width() + 8, imgWeb->y() + (imgWeb->height() - lnkWeb->height()) / 2);
     lnkWeb->addIcon(imgWeb);
-    connect(lnkWeb, &LinkLabel::clicked, this, &SplashWindow::lnkWebClick);
+    connect(lnkWeb, &LinkLabel::clicked, this, &SplashWindow::openMakerSite);
 
     QPushButton* btnChiudi = addCloseButton(this);
     btnChiudi->setGeometry(ClientWidth - Margin - 110, 412, 110, 36);
@@ -42,7 +42,7 @@ SplashWindow::SplashWindow(QWidget* parent) : QDialog(parent)
     centreOnOwner();
 }
 
-void SplashWindow::lnkWebClick()
+void SplashWindow::openMakerSite()
 {
     openWithDesktop(makerWebSite());
 }

@@ -13,7 +13,7 @@ public:
     explicit SplashWindow(QWidget* parent = nullptr);
 
 private:
-    void lnkWebClick();
+    void openMakerSite();
     void centreOnOwner();
 };
 

@@ -97,27 +97,27 @@ CaptureScreen::CaptureScreen(RecordOnScreen& editor)
         {"btnAccendi",
          u"Accendi webcam",
          {LeftX, FirstRowY, FrameSize.width(), ButtonHeight},
-         &CaptureScreen::btnAccendiClick},
+         &CaptureScreen::startCamera},
         {"btnCattura",
          u"Cattura foto",
          {RightX, FirstRowY, HalfWidth, ButtonHeight},
-         &CaptureScreen::btnCatturaClick},
+         &CaptureScreen::captureFrame},
         {"btnSalvaFotogramma",
          u"Salva foto su disco",
          {RightX + FrameSize.width() - HalfWidth, FirstRowY, HalfWidth, ButtonHeight},
-         &CaptureScreen::btnSalvaFotogrammaClick},
+         &CaptureScreen::saveFrameAs},
         {"btnSpegni",
          u"Spegni webcam",
          {LeftX, SecondRowY, FrameSize.width(), ButtonHeight},
-         &CaptureScreen::btnSpegniClick},
+         &CaptureScreen::stopCamera},
         {"btnImportaFoto",
          u"Importa foto in scheda",
          {RightX, SecondRowY, HalfWidth, ButtonHeight},
-         &CaptureScreen::btnImportaFotoClick},
+         &CaptureScreen::useFrameAsPhoto},
         {"btnClose",
          u"Annulla",
          {RightX + FrameSize.width() - HalfWidth, SecondRowY, HalfWidth, ButtonHeight},
-         &CaptureScreen::btnCloseClick},
+         &CaptureScreen::closeScreen},
     };
     QWidget* previous = nullptr;
     for (const Button& button : buttons) {
@@ -133,7 +133,7 @@ CaptureScreen::CaptureScreen(RecordOnScreen& editor)
     }
 
     connect(camCamera_.get(), &platform::Camera::frameReady, this, &CaptureScreen::cameraFrame);
-    platform::applyScreenKeys(this, {.escape = [this] { btnCloseClick(); }});
+    platform::applyScreenKeys(this, {.escape = [this] { closeScreen(); }});
 }
 
 CaptureScreen::~CaptureScreen()
@@ -151,13 +151,13 @@ QString CaptureScreen::callerTag() const
     return callerTag_->text();
 }
 
-void CaptureScreen::btnAccendiClick()
+void CaptureScreen::startCamera()
 {
     camCamera_->setActive(true);
     lblSupporto_->setVisible(!camCamera_->isInstalled());
 }
 
-void CaptureScreen::btnSpegniClick()
+void CaptureScreen::stopCamera()
 {
     camCamera_->setActive(false);
 }
@@ -168,17 +168,17 @@ void CaptureScreen::cameraFrame(const QImage& frame)
     imgCamera_->setImage(frame);
 }
 
-void CaptureScreen::btnCatturaClick()
+void CaptureScreen::captureFrame()
 {
     imgTarget_->setImage(imgCamera_->image().copy());
 }
 
-void CaptureScreen::btnSalvaFotogrammaClick()
+void CaptureScreen::saveFrameAs()
 {
     savePhotoCopy(this, Photo{imgTarget_->image(), {}});
 }
 
-void CaptureScreen::btnImportaFotoClick()
+void CaptureScreen::useFrameAsPhoto()
 {
     camCamera_->setActive(false);
     const QString tag = trimmed(callerTag());
@@ -189,7 +189,7 @@ void CaptureScreen::btnImportaFotoClick()
     accept();
 }
 
-void CaptureScreen::btnCloseClick()
+void CaptureScreen::closeScreen()
 {
     camCamera_->setActive(false);
     QDialog::reject();
@@ -197,7 +197,7 @@ void CaptureScreen::btnCloseClick()
 
 void CaptureScreen::reject()
 {
-    btnCloseClick();
+    closeScreen();
 }
 
 void CaptureScreen::hideEvent(QHideEvent* event)

@@ -37,12 +37,12 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void btnAccendiClick();
-    void btnSpegniClick();
-    void btnCatturaClick();
-    void btnSalvaFotogrammaClick();
-    void btnImportaFotoClick();
-    void btnCloseClick();
+    void startCamera();
+    void stopCamera();
+    void captureFrame();
+    void saveFrameAs();
+    void useFrameAsPhoto();
+    void closeScreen();
     void cameraFrame(const QImage& frame);
 
     RecordOnScreen& editor_;

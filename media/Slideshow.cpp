@@ -35,7 +35,7 @@ Slideshow::Slideshow(RecordOnScreen& editor)
     cmdAvanti_ = new QPushButton(this);
     cmdAvanti_->setObjectName(QStringLiteral("cmdAvanti"));
     cmdAvanti_->hide();
-    connect(cmdAvanti_, &QPushButton::clicked, this, &Slideshow::cmdAvantiClick);
+    connect(cmdAvanti_, &QPushButton::clicked, this, &Slideshow::showNextGame);
     connect(timer_.get(), &platform::RepeatingTimer::timeout, cmdAvanti_, &QPushButton::click);
 }
 
@@ -54,7 +54,7 @@ void Slideshow::hideEvent(QHideEvent* event)
         timer_->stop();
 }
 
-void Slideshow::cmdAvantiClick()
+void Slideshow::showNextGame()
 {
     if (errorShown_)
         return;
@@ -65,10 +65,10 @@ void Slideshow::cmdAvantiClick()
         if (trimmed(lblPosizione_->text()).isEmpty())
             lblPosizione_->setText(QStringLiteral("0"));
         const int shownSoFar = trimmed(lblPosizione_->text()).toInt();
-        const int count = archive.RecordCount();
+        const int count = archive.recordCount();
         if (count == 0) {
             lblPosizione_->clear();
-            archive.Close();
+            archive.close();
             timer_->stop();
             platform::information(this, QStringLiteral("L'archivio non contiene nessuna scheda."));
             accept();
@@ -76,16 +76,16 @@ void Slideshow::cmdAvantiClick()
         }
         if (shownSoFar < count) {
             GameRecord record;
-            archive.Seek(shownSoFar);
-            archive.Read(record);
-            shown = QString::number(archive.Pointer());
+            archive.seek(shownSoFar);
+            archive.read(record);
+            shown = QString::number(archive.position());
             lblPosizione_->setText(shown);
-            archive.Close();
+            archive.close();
         } else {
             // The end of the pass; an archive that became shorter ends it as well. The last photo
             // stays for one more interval.
             lblPosizione_->setText(QStringLiteral("0"));
-            archive.Close();
+            archive.close();
         }
     } catch (const ArchiveError&) {
         errorShown_ = true;

@@ -34,7 +34,7 @@ protected:
 
 private:
     // The advance, at every tick of the timer: the next record's photo, or the end of the pass.
-    void cmdAvantiClick();
+    void showNextGame();
     void showPhotoOf(const QString& position);
 
     RecordOnScreen& editor_;

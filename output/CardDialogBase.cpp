@@ -54,13 +54,13 @@ CardDialogBase::CardDialogBase(RecordOnScreen& editor, const Texts& texts)
     explanation->setGeometry(12, 10, 340, 220);
     explanation->setAccessibleName(texts.caption.trimmed()); // the heading the picture shows
 
-    auto* cancel =
+    auto* cancelButton =
         screenButton(QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"), QRect(118, 241, 110, 34), this);
     auto* run = screenButton(QStringLiteral("btnStampa"), texts.command, QRect(240, 241, 112, 34), this);
-    setTabOrder(cancel, run);
-    connect(cancel, &QPushButton::clicked, this, &CardDialogBase::btnAnnullaClick);
-    connect(run, &QPushButton::clicked, this, &CardDialogBase::btnStampaClick);
-    platform::applyScreenKeys(this, {.escape = [this] { btnAnnullaClick(); }});
+    setTabOrder(cancelButton, run);
+    connect(cancelButton, &QPushButton::clicked, this, &CardDialogBase::cancel);
+    connect(run, &QPushButton::clicked, this, &CardDialogBase::printCard);
+    platform::applyScreenKeys(this, {.escape = [this] { cancel(); }});
 }
 
 void CardDialogBase::showEvent(QShowEvent* event)
@@ -74,7 +74,7 @@ void CardDialogBase::showEvent(QShowEvent* event)
         imgLogo_ = imgTemp_;
 }
 
-void CardDialogBase::btnStampaClick()
+void CardDialogBase::printCard()
 {
     try {
         fillCard(repDocumento_, editor_, imgLogo_);
@@ -87,7 +87,7 @@ void CardDialogBase::btnStampaClick()
     accept();
 }
 
-void CardDialogBase::btnAnnullaClick()
+void CardDialogBase::cancel()
 {
     reject();
 }

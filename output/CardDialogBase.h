@@ -40,8 +40,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void btnStampaClick();
-    void btnAnnullaClick();
+    void printCard();
+    void cancel();
 
     RecordOnScreen& editor_;
     QString failure_;

@@ -46,10 +46,10 @@ int ExportGridModel::fillPart(ArchiveFile& archive, int from, int to, Texts& tex
     texts.reallocate(std::max<std::size_t>(std::size_t(to - from) * 512, RecordSize));
     int filled = 0;
     try {
-        archive.Seek(from);
+        archive.seek(from);
         for (; filled < to - from; ++filled)
-            addRow(archive.ReadInPlace(), texts, rows[filled]);
-        archive.Close();
+            addRow(archive.readInPlace(), texts, rows[filled]);
+        archive.close();
     } catch (const ArchiveError&) {
         // The rows read so far stay; the screen says nothing.
     }

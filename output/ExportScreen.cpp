@@ -108,7 +108,7 @@ ExportScreen::ExportScreen(RecordOnScreen& editor) : QDialog(editor.owner()), ed
     grdRecords_->setAccessibleName(QStringLiteral("Schede dell'archivio da esportare"));
     platform::placePictureButtonsLast(this);
     platform::applyScreenKeys(this,
-                              {.escape = [this] { cmdEsciClick(); }, .help = [this] { cmdGuidaClick(); }});
+                              {.escape = [this] { closeScreen(); }, .help = [this] { openHelp(); }});
 }
 
 void ExportScreen::buildTopBand()
@@ -133,10 +133,10 @@ void ExportScreen::buildTopBand()
     auto* hand = new PictureBox(QStringLiteral("imgMano"), QStringLiteral(":/output/mano.svg"), band);
     hand->move(x - 6 - hand->width(), (BandHeight - hand->height()) / 2);
 
-    connect(buttons[0], &PictureButton::clicked, this, &ExportScreen::cmdEsportaClick);
-    connect(buttons[1], &PictureButton::clicked, this, &ExportScreen::cmdEsportaCsvClick);
-    connect(buttons[2], &PictureButton::clicked, this, &ExportScreen::cmdGuidaClick);
-    connect(buttons[3], &PictureButton::clicked, this, &ExportScreen::cmdEsciClick);
+    connect(buttons[0], &PictureButton::clicked, this, &ExportScreen::exportSpreadsheet);
+    connect(buttons[1], &PictureButton::clicked, this, &ExportScreen::exportCsv);
+    connect(buttons[2], &PictureButton::clicked, this, &ExportScreen::openHelp);
+    connect(buttons[3], &PictureButton::clicked, this, &ExportScreen::closeScreen);
 }
 
 void ExportScreen::buildGrid()
@@ -180,17 +180,17 @@ void ExportScreen::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     centreOnScreen(this);
-    FillGrid();
+    fillGrid();
 }
 
-void ExportScreen::FillGrid()
+void ExportScreen::fillGrid()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     model_->fillFromArchive(editor_.archiveFile());
     QApplication::restoreOverrideCursor();
 }
 
-void ExportScreen::cmdEsportaClick()
+void ExportScreen::exportSpreadsheet()
 {
     delegate_->commitOpenEditor();
     if (!platform::confirm(this, FirstQuestion))
@@ -209,17 +209,17 @@ void ExportScreen::cmdEsportaClick()
 
 // The CSV file holds every record as stored: the changes typed into the grid are for the
 // worksheet only.
-void ExportScreen::cmdEsportaCsvClick()
+void ExportScreen::exportCsv()
 {
     exportCsvChosenByUser(this, editor_.archiveFile(), editor_.archiveName());
 }
 
-void ExportScreen::cmdGuidaClick()
+void ExportScreen::openHelp()
 {
     help::showHelp(this, help::HelpTopic::Export);
 }
 
-void ExportScreen::cmdEsciClick()
+void ExportScreen::closeScreen()
 {
     close();
 }

@@ -27,11 +27,11 @@ protected:
 private:
     void buildTopBand();
     void buildGrid();
-    void FillGrid();
-    void cmdEsportaClick();
-    void cmdEsportaCsvClick();
-    void cmdGuidaClick();
-    void cmdEsciClick();
+    void fillGrid();
+    void exportSpreadsheet();
+    void exportCsv();
+    void openHelp();
+    void closeScreen();
 
     RecordOnScreen& editor_;
     ExportGridModel* model_ = nullptr;

@@ -93,7 +93,7 @@ char* putEscaped(char* out, QByteArrayView value)
 
 QString exportFilePath()
 {
-    return ProgramFolder() + QStringLiteral("Zendaro.xls");
+    return programFolder() + QStringLiteral("Zendaro.xls");
 }
 
 bool writeExport(QIODevice& device, const ExportGridModel& grid)

@@ -8,7 +8,7 @@ namespace brivanto {
 
 class ExportGridModel;
 
-// ProgramFolder() + "Zendaro.xls": the worksheet every export replaces.
+// programFolder() + "Zendaro.xls": the worksheet every export replaces.
 QString exportFilePath();
 
 // The worksheet of the grid's rows: an HTML document with the spreadsheet markup, in

@@ -21,11 +21,11 @@ ListScan scanArchive(const QString& path, const std::function<bool(const GameRec
         ListScan part;
         try {
             for (int index = from; index < to; ++index) {
-                const GameRecord& record = archive.ReadInPlace();
+                const GameRecord& record = archive.readInPlace();
                 if (wanted(record))
                     lines.append(record);
             }
-            archive.Close();
+            archive.close();
         } catch (const ArchiveError&) {
             part.failed = true;
         }
@@ -63,7 +63,7 @@ AnsweringRecords findAnsweringRecords(const QString& path, QStringView line)
         AnsweringRecords answering;
         std::array<char, LongestListLine> built;
         for (int index = from; index < to; ++index) {
-            const GameRecord& record = archive.ReadInPlace();
+            const GameRecord& record = archive.readInPlace();
             if (!answerable || !listLineCanBe(record, wanted))
                 continue;
             const char* begin = built.data();
@@ -78,7 +78,7 @@ AnsweringRecords findAnsweringRecords(const QString& path, QStringView line)
             if (readForSale(record))
                 answering.lastMarked = answering.last;
         }
-        archive.Close();
+        archive.close();
         return answering;
     };
     const auto parts = ArchiveHalves(path).readBoth(findIn);
@@ -100,9 +100,9 @@ QString listedRecordGoneText()
 void showAnsweringRecords(RecordOnScreen& editor, const AnsweringRecords& answering)
 {
     if (answering.lastMarked && answering.lastMarked->position != answering.last->position)
-        editor.ShowRecord(answering.lastMarked->record, answering.lastMarked->position);
+        editor.showRecord(answering.lastMarked->record, answering.lastMarked->position);
     if (answering.last)
-        editor.ShowRecord(answering.last->record, answering.last->position);
+        editor.showRecord(answering.last->record, answering.last->position);
 }
 
 } // namespace brivanto

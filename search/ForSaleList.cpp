@@ -37,14 +37,14 @@ ForSaleList::ForSaleList(RecordOnScreen& editor, QWidget* parent, OpenListStatis
                                             QStringLiteral(":/search/titolo_in_vendita.svg"), panContainer_);
     banner->move(30, 8);
 
-    connect(panContainer_->closeButton(), &QPushButton::clicked, this, &ForSaleList::btnChiudiClick);
-    connect(panContainer_->printButton(), &QPushButton::clicked, this, &ForSaleList::btnStampaClick);
+    connect(panContainer_->closeButton(), &QPushButton::clicked, this, &ForSaleList::closeList);
+    connect(panContainer_->printButton(), &QPushButton::clicked, this, &ForSaleList::printList);
     panContainer_->list()->setAccessibleName(QStringLiteral("Giochi da tavolo in vendita"));
-    connect(panContainer_->list(), &ResultList::listDoubleClicked, this, &ForSaleList::lstRecordsDblClick);
+    connect(panContainer_->list(), &ResultList::listDoubleClicked, this, &ForSaleList::openChosenGame);
     if (statistics_)
         connect(panContainer_->addStatisticsButton(), &QPushButton::clicked, this,
-                &ForSaleList::btnStatisticheClick);
-    platform::applyScreenKeys(this, {.escape = [this] { btnChiudiClick(); }});
+                &ForSaleList::openStatistics);
+    platform::applyScreenKeys(this, {.escape = [this] { closeList(); }});
 }
 
 const ListLines& ForSaleList::listedLines() const
@@ -86,12 +86,12 @@ void ForSaleList::done(int result)
     QDialog::done(result);
 }
 
-void ForSaleList::btnChiudiClick()
+void ForSaleList::closeList()
 {
     reject();
 }
 
-void ForSaleList::btnStampaClick()
+void ForSaleList::printList()
 {
     try {
         printSummary(frxReport_, SummaryTitleForSale, listedLines(), this);
@@ -102,13 +102,13 @@ void ForSaleList::btnStampaClick()
     }
 }
 
-void ForSaleList::lstRecordsDblClick()
+void ForSaleList::openChosenGame()
 {
     // Every record with the line answers, for sale or not.
     openListedRecord(this, editor_, *panContainer_->list(), true);
 }
 
-void ForSaleList::btnStatisticheClick()
+void ForSaleList::openStatistics()
 {
     const ListedGames games{listedForSale, QStringLiteral("gioco in vendita"),
                             QStringLiteral("giochi in vendita"), listedLines().size()};

@@ -31,10 +31,10 @@ protected:
 
 private:
     void buildList();
-    void btnChiudiClick();
-    void btnStampaClick();
-    void lstRecordsDblClick();
-    void btnStatisticheClick();
+    void closeList();
+    void printList();
+    void openChosenGame();
+    void openStatistics();
 
     RecordOnScreen& editor_;
     OpenListStatistics statistics_;

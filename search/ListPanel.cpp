@@ -119,7 +119,7 @@ ListPanel::ListPanel(int top, TabOrder order, QWidget* screen) : QWidget(screen)
     }
     setTabOrder(order == TabOrder::FindButtonSecond ? btnStampa_ : btnTrova_, btnChiudi_);
 
-    connect(btnTrova_, &QPushButton::clicked, this, &ListPanel::btnTrovaClick);
+    connect(btnTrova_, &QPushButton::clicked, this, &ListPanel::findInList);
 }
 
 QPushButton* ListPanel::addStatisticsButton()
@@ -149,7 +149,7 @@ void ListPanel::startAfresh()
     lstRecords_->forgetLastKey();
 }
 
-void ListPanel::btnTrovaClick()
+void ListPanel::findInList()
 {
     if (!lstRecords_->find(txtTrova_->text()))
         platform::plainNotice(window(),

@@ -43,7 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void btnTrovaClick();
+    void findInList();
 
     QLineEdit* txtTrova_;
     QPushButton* btnTrova_;

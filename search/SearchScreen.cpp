@@ -54,18 +54,18 @@ SearchScreen::SearchScreen(RecordOnScreen& editor, QWidget* parent, OpenListStat
     lblConta_ = hiddenLabel(QStringLiteral("lblConta"), this);
     callerTag_ = hiddenLabel(QStringLiteral("lblMemory"), this);
 
-    connect(panContainer_->closeButton(), &QPushButton::clicked, this, &SearchScreen::btnChiudiClick);
-    connect(panContainer_->printButton(), &QPushButton::clicked, this, &SearchScreen::btnStampaClick);
-    connect(panContainer_->list(), &ResultList::listDoubleClicked, this, &SearchScreen::lstRecordsDblClick);
+    connect(panContainer_->closeButton(), &QPushButton::clicked, this, &SearchScreen::closeScreen);
+    connect(panContainer_->printButton(), &QPushButton::clicked, this, &SearchScreen::printList);
+    connect(panContainer_->list(), &ResultList::listDoubleClicked, this, &SearchScreen::openChosenGame);
     if (statistics_)
         connect(panContainer_->addStatisticsButton(), &QPushButton::clicked, this,
-                &SearchScreen::btnStatisticheClick);
+                &SearchScreen::openStatistics);
     // Escape is the "Chiudi" of the panel on view.
     platform::applyScreenKeys(this, {.escape = [this] {
                                   if (panAvvio_->isVisible())
-                                      btnAnnullaClick();
+                                      cancel();
                                   else
-                                      btnChiudiClick();
+                                      closeScreen();
                               }});
 }
 
@@ -122,8 +122,8 @@ void SearchScreen::buildFilterPanel()
     setTabOrder(annulla, cerca);
 
     connect(cerca, &QPushButton::pressed, this, &SearchScreen::btnCercaMouseDown);
-    connect(cerca, &QPushButton::clicked, this, &SearchScreen::btnCercaClick);
-    connect(annulla, &QPushButton::clicked, this, &SearchScreen::btnAnnullaClick);
+    connect(cerca, &QPushButton::clicked, this, &SearchScreen::search);
+    connect(annulla, &QPushButton::clicked, this, &SearchScreen::cancel);
 }
 
 void SearchScreen::setCallerTag(const QString& tag)
@@ -174,7 +174,7 @@ void SearchScreen::btnCercaMouseDown()
     lblAttendere_->repaint();
 }
 
-void SearchScreen::btnCercaClick()
+void SearchScreen::search()
 {
     std::vector<FilterText> texts;
     for (std::size_t i = 0; i < filters_.size(); ++i)
@@ -203,17 +203,17 @@ void SearchScreen::btnCercaClick()
     panContainer_->findBox()->setFocus(Qt::OtherFocusReason);
 }
 
-void SearchScreen::btnAnnullaClick()
+void SearchScreen::cancel()
 {
     reject();
 }
 
-void SearchScreen::btnChiudiClick()
+void SearchScreen::closeScreen()
 {
     reject();
 }
 
-void SearchScreen::btnStampaClick()
+void SearchScreen::printList()
 {
     try {
         printSummary(frxReport_, SummaryTitleArchive, listedLines(), this);
@@ -224,12 +224,12 @@ void SearchScreen::btnStampaClick()
     }
 }
 
-void SearchScreen::lstRecordsDblClick()
+void SearchScreen::openChosenGame()
 {
     openListedRecord(this, editor_, *panContainer_->list(), trimmed(callerTag_->text()) == OpenedByEditor);
 }
 
-void SearchScreen::btnStatisticheClick()
+void SearchScreen::openStatistics()
 {
     const ListedGames games{
         [filter = lastFilter_](const GameRecord& record) { return filter.matches(record); },

@@ -43,12 +43,12 @@ protected:
 private:
     void buildFilterPanel();
     void btnCercaMouseDown();
-    void btnCercaClick();
-    void btnAnnullaClick();
-    void btnChiudiClick();
-    void btnStampaClick();
-    void lstRecordsDblClick();
-    void btnStatisticheClick();
+    void search();
+    void cancel();
+    void closeScreen();
+    void printList();
+    void openChosenGame();
+    void openStatistics();
 
     RecordOnScreen& editor_;
     OpenListStatistics statistics_;

@@ -80,11 +80,11 @@ CreateArchiveScreen::CreateArchiveScreen(QWidget* parent) : QWidget(parent)
     txtFile_->setAccessibleName(QStringLiteral("Nome del nuovo archivio"));
     platform::placePictureButtonsLast(this);
 
-    connect(applica, &PictureButton::clicked, this, &CreateArchiveScreen::btnApplicaClick);
-    connect(annulla, &PictureButton::clicked, this, &CreateArchiveScreen::btnAnnullaClick);
-    connect(guida, &PictureButton::clicked, this, &CreateArchiveScreen::imgGuidaClick);
+    connect(applica, &PictureButton::clicked, this, &CreateArchiveScreen::createArchive);
+    connect(annulla, &PictureButton::clicked, this, &CreateArchiveScreen::cancel);
+    connect(guida, &PictureButton::clicked, this, &CreateArchiveScreen::openHelp);
     platform::applyScreenKeys(this,
-                              {.escape = [this] { btnAnnullaClick(); }, .help = [this] { imgGuidaClick(); }});
+                              {.escape = [this] { cancel(); }, .help = [this] { openHelp(); }});
 }
 
 bool CreateArchiveScreen::isRefusedCharacter(QChar c)
@@ -134,7 +134,7 @@ void CreateArchiveScreen::setNameFieldColour(bool focused)
                 : QStringLiteral("QLineEdit { background: #F0F8FF; border: 2px solid #87CEEB; }"));
 }
 
-void CreateArchiveScreen::btnApplicaClick()
+void CreateArchiveScreen::createArchive()
 {
     lblFile_->clear();
     const QString name = trimmed(txtFile_->text());
@@ -144,11 +144,11 @@ void CreateArchiveScreen::btnApplicaClick()
         txtFile_->setFocus();
         return;
     }
-    const QString path = ProgramFolder() + name + ArchiveExtension;
+    const QString path = programFolder() + name + ArchiveExtension;
     lblFile_->setText(path);
 
     // The list shows "<name>.gdt" in any letter case: a name it already shows is in use.
-    if (archiveNameInUse(ProgramFolder(), name)) {
+    if (archiveNameInUse(programFolder(), name)) {
         platform::warning(
             this,
             QStringLiteral("Attenzione: il nome dell'archivio di giochi da tavolo indicato \u00E8 gi\u00E0 "
@@ -173,12 +173,12 @@ void CreateArchiveScreen::btnApplicaClick()
     close();
 }
 
-void CreateArchiveScreen::btnAnnullaClick()
+void CreateArchiveScreen::cancel()
 {
     close();
 }
 
-void CreateArchiveScreen::imgGuidaClick()
+void CreateArchiveScreen::openHelp()
 {
     help::showHelp(this, help::HelpTopic::Archives);
 }

@@ -27,9 +27,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void btnApplicaClick();
-    void btnAnnullaClick();
-    void imgGuidaClick();
+    void createArchive();
+    void cancel();
+    void openHelp();
     void setNameFieldColour(bool focused);
 
     QLineEdit* txtFile_;

@@ -79,36 +79,36 @@ Launcher::Launcher(QWidget* parent) : QWidget(parent)
     connect(btn01, &PictureButton::clicked, this, &Launcher::createArchiveRequested);
     connect(app02, &PictureButton::clicked, this, &Launcher::openArchiveRequested);
     connect(btn02, &PictureButton::clicked, this, &Launcher::openArchiveRequested);
-    connect(info, &PictureButton::clicked, this, &Launcher::imgInfoClick);
-    connect(guida, &PictureButton::clicked, this, &Launcher::imgGuidaClick);
-    connect(sito, &PictureButton::clicked, this, &Launcher::imgSitoClick);
-    connect(copyright, &PictureButton::clicked, this, &Launcher::imgCopyrightClick);
-    connect(esci, &PictureButton::clicked, this, &Launcher::imgEsciClick);
+    connect(info, &PictureButton::clicked, this, &Launcher::showInformation);
+    connect(guida, &PictureButton::clicked, this, &Launcher::openHelp);
+    connect(sito, &PictureButton::clicked, this, &Launcher::openMakerSite);
+    connect(copyright, &PictureButton::clicked, this, &Launcher::showSplash);
+    connect(esci, &PictureButton::clicked, this, &Launcher::endProgram);
     // Escape does not end the program: only the exit picture does.
-    platform::applyScreenKeys(this, {.help = [this] { imgGuidaClick(); }});
+    platform::applyScreenKeys(this, {.help = [this] { openHelp(); }});
 }
 
-void Launcher::imgInfoClick()
+void Launcher::showInformation()
 {
     help::showInformation(this);
 }
 
-void Launcher::imgGuidaClick()
+void Launcher::openHelp()
 {
     help::showHelp(this, help::HelpTopic::Overview);
 }
 
-void Launcher::imgSitoClick()
+void Launcher::openMakerSite()
 {
     openWithDesktop(makerWebSite());
 }
 
-void Launcher::imgCopyrightClick()
+void Launcher::showSplash()
 {
     help::showSplash(this);
 }
 
-void Launcher::imgEsciClick()
+void Launcher::endProgram()
 {
     Q_EMIT endRequested();
 }

@@ -25,11 +25,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void imgInfoClick();
-    void imgGuidaClick();
-    void imgSitoClick();
-    void imgCopyrightClick();
-    void imgEsciClick();
+    void showInformation();
+    void openHelp();
+    void openMakerSite();
+    void showSplash();
+    void endProgram();
 };
 
 } // namespace brivanto

@@ -62,7 +62,7 @@ OpenArchiveScreen::OpenArchiveScreen(QWidget* parent) : QWidget(parent)
         if (row >= 0)
             lstFiles_->item(row)->setSelected(true);
     });
-    connect(lstFiles_, &QListWidget::itemDoubleClicked, this, &OpenArchiveScreen::btnApriClick);
+    connect(lstFiles_, &QListWidget::itemDoubleClicked, this, &OpenArchiveScreen::openChosenArchive);
     lstFiles_->installEventFilter(this);
 
     lblCreati_ = new QLabel(QStringLiteral("Sono stati creati 0 archivi di giochi da tavolo."), panel);
@@ -91,12 +91,12 @@ OpenArchiveScreen::OpenArchiveScreen(QWidget* parent) : QWidget(parent)
     lstFiles_->setAccessibleName(QStringLiteral("Archivi di giochi da tavolo"));
     platform::placePictureButtonsLast(this);
 
-    connect(apri, &PictureButton::clicked, this, &OpenArchiveScreen::btnApriClick);
-    connect(elimina, &PictureButton::clicked, this, &OpenArchiveScreen::btnEliminaClick);
-    connect(annulla, &PictureButton::clicked, this, &OpenArchiveScreen::btnAnnullaClick);
-    connect(guida, &PictureButton::clicked, this, &OpenArchiveScreen::imgGuidaClick);
+    connect(apri, &PictureButton::clicked, this, &OpenArchiveScreen::openChosenArchive);
+    connect(elimina, &PictureButton::clicked, this, &OpenArchiveScreen::deleteChosenArchive);
+    connect(annulla, &PictureButton::clicked, this, &OpenArchiveScreen::cancel);
+    connect(guida, &PictureButton::clicked, this, &OpenArchiveScreen::openHelp);
     platform::applyScreenKeys(this,
-                              {.escape = [this] { btnAnnullaClick(); }, .help = [this] { imgGuidaClick(); }});
+                              {.escape = [this] { cancel(); }, .help = [this] { openHelp(); }});
 }
 
 bool OpenArchiveScreen::eventFilter(QObject* watched, QEvent* event)
@@ -105,18 +105,18 @@ bool OpenArchiveScreen::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (platform::isPlainEnter(key)) {
             if (!key->isAutoRepeat() && !lstFiles_->selectedItems().isEmpty())
-                btnApriClick();
+                openChosenArchive();
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void OpenArchiveScreen::ListArchives()
+void OpenArchiveScreen::listArchives()
 {
     lstFiles_->clear();
     const QFont entryFont(QStringLiteral("Courier New"), 14);
-    const QStringList entries = listArchiveFiles(ProgramFolder());
+    const QStringList entries = listArchiveFiles(programFolder());
     for (const QString& entry : entries) {
         auto* item = new QListWidgetItem(entry, lstFiles_);
         item->setFont(entryFont);
@@ -135,13 +135,13 @@ void OpenArchiveScreen::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     callerTag_->setText(ReturnToLauncher);
-    ListArchives();
+    listArchives();
     // The first archive is ready to be opened with Enter.
     if (lstFiles_->count() > 0)
         lstFiles_->setCurrentRow(0);
 }
 
-void OpenArchiveScreen::btnApriClick()
+void OpenArchiveScreen::openChosenArchive()
 {
     if (lstFiles_->count() == 0) {
         platform::warning(this, QStringLiteral("Attenzione: l'elenco non contiene nessun archivio."));
@@ -157,7 +157,7 @@ void OpenArchiveScreen::btnApriClick()
     close();
 }
 
-void OpenArchiveScreen::btnEliminaClick()
+void OpenArchiveScreen::deleteChosenArchive()
 {
     if (lstFiles_->count() == 0) {
         platform::warning(
@@ -179,7 +179,7 @@ void OpenArchiveScreen::btnEliminaClick()
 
     // The entry is a name from the folder listing, blanks and all: trimming it would name
     // another archive.
-    lblFile_->setText(ProgramFolder() + selected.constFirst()->text());
+    lblFile_->setText(programFolder() + selected.constFirst()->text());
     QFile file(lblFile_->text());
     if (file.remove()) {
         platform::information(
@@ -193,15 +193,15 @@ void OpenArchiveScreen::btnEliminaClick()
     }
     callerTag_->setText(ReturnToLauncher);
     lblFile_->clear();
-    ListArchives();
+    listArchives();
 }
 
-void OpenArchiveScreen::btnAnnullaClick()
+void OpenArchiveScreen::cancel()
 {
     close();
 }
 
-void OpenArchiveScreen::imgGuidaClick()
+void OpenArchiveScreen::openHelp()
 {
     help::showHelp(this, help::HelpTopic::Archives);
 }
@@ -212,7 +212,7 @@ void OpenArchiveScreen::closeEvent(QCloseEvent* event)
     const QList<QListWidgetItem*> selected = lstFiles_->selectedItems();
     if (trimmed(callerTag_->text()) == ReturnToEditor && !selected.isEmpty()) {
         const QString entry = selected.constFirst()->text(); // as listed, blanks and all
-        Q_EMIT archiveChosen(ProgramFolder() + entry, archiveNameOfEntry(entry));
+        Q_EMIT archiveChosen(programFolder() + entry, archiveNameOfEntry(entry));
     } else {
         Q_EMIT closedToLauncher();
     }

@@ -15,7 +15,7 @@ class OpenArchiveScreen : public QWidget
 public:
     explicit OpenArchiveScreen(QWidget* parent = nullptr);
 
-    void ListArchives();
+    void listArchives();
 
 Q_SIGNALS:
     // The screen closed with the return screen "avvio".
@@ -29,10 +29,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void btnApriClick();
-    void btnEliminaClick();
-    void btnAnnullaClick();
-    void imgGuidaClick();
+    void openChosenArchive();
+    void deleteChosenArchive();
+    void cancel();
+    void openHelp();
 
     QListWidget* lstFiles_;
     QLabel* lblCreati_;

@@ -52,7 +52,7 @@ struct Text
     std::size_t size;
 };
 
-// A field as FieldToText reads it: a damaged length byte taken as the capacity, the bytes
+// A field as fieldToText reads it: a damaged length byte taken as the capacity, the bytes
 // 0x00..0x20 trimmed at both ends.
 Text trimmedField(const std::uint8_t* record, GameField field)
 {

@@ -45,11 +45,11 @@ GroupListScreen::GroupListScreen(RecordOnScreen& editor, const QString& what, Li
 
     panContainer_->list()->setAccessibleName(QStringLiteral("Giochi del gruppo ") + what);
     panContainer_->list()->setLines(std::move(lines));
-    connect(panContainer_->closeButton(), &QPushButton::clicked, this, &GroupListScreen::btnChiudiClick);
-    connect(panContainer_->printButton(), &QPushButton::clicked, this, &GroupListScreen::btnStampaClick);
+    connect(panContainer_->closeButton(), &QPushButton::clicked, this, &GroupListScreen::closeScreen);
+    connect(panContainer_->printButton(), &QPushButton::clicked, this, &GroupListScreen::printList);
     connect(panContainer_->list(), &ResultList::listDoubleClicked, this,
-            &GroupListScreen::lstRecordsDblClick);
-    platform::applyScreenKeys(this, {.escape = [this] { btnChiudiClick(); }});
+            &GroupListScreen::openChosenGame);
+    platform::applyScreenKeys(this, {.escape = [this] { closeScreen(); }});
 }
 
 const ListLines& GroupListScreen::listedLines() const
@@ -74,12 +74,12 @@ void GroupListScreen::done(int result)
     QDialog::done(result);
 }
 
-void GroupListScreen::btnChiudiClick()
+void GroupListScreen::closeScreen()
 {
     reject();
 }
 
-void GroupListScreen::btnStampaClick()
+void GroupListScreen::printList()
 {
     try {
         printSummary(frxReport_, QStringLiteral("Riepilogo giochi da tavolo \u2014 ") + what_, listedLines(),
@@ -91,7 +91,7 @@ void GroupListScreen::btnStampaClick()
     }
 }
 
-void GroupListScreen::lstRecordsDblClick()
+void GroupListScreen::openChosenGame()
 {
     openListedRecord(this, editor_, *panContainer_->list(), true);
 }

@@ -33,9 +33,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void btnChiudiClick();
-    void btnStampaClick();
-    void lstRecordsDblClick();
+    void closeScreen();
+    void printList();
+    void openChosenGame();
 
     RecordOnScreen& editor_;
     QString what_;

@@ -13,14 +13,14 @@ GroupListing listSelection(const QString& archivePath, const CollectionStatistic
     try {
         ArchiveFile archive;
         GameArchive::openForReading(archive, archivePath);
-        if (archive.RecordCount() != statistics.archiveRecords()) {
+        if (archive.recordCount() != statistics.archiveRecords()) {
             listing.status = ListingStatus::ArchiveChanged;
             return listing;
         }
         listing.lines.reserve(qsizetype(positions.size()));
         for (const int position : positions) {
-            archive.Seek(position - 1);
-            const GameRecord& record = archive.ReadInPlace();
+            archive.seek(position - 1);
+            const GameRecord& record = archive.readInPlace();
             if (!statistics.belongs(record, selection) || (covered && !covered(record))) {
                 listing.status = ListingStatus::ArchiveChanged;
                 listing.lines.clear();
@@ -28,7 +28,7 @@ GroupListing listSelection(const QString& archivePath, const CollectionStatistic
             }
             listing.lines.append(record);
         }
-        archive.Close();
+        archive.close();
     } catch (const ArchiveError&) {
         listing.status = ListingStatus::ArchiveUnreadable;
         listing.lines.clear();

@@ -61,15 +61,15 @@ StatisticsReading::StatisticsReading(const QString& archivePath, const QString& 
 void StatisticsReading::read(Half& half, const RecordTest& covered)
 {
     try {
-        half.archive->Seek(half.from);
+        half.archive->seek(half.from);
         for (int index = half.from; index < half.to; ++index) {
             if (cancelled_)
                 throw std::runtime_error("cancelled");
-            const GameRecord& record = half.archive->ReadInPlace();
+            const GameRecord& record = half.archive->readInPlace();
             if (!covered || covered(record))
                 half.statistics->add(record, index + 1);
         }
-        half.archive->Close();
+        half.archive->close();
     } catch (...) {
         // An archive that fails halfway (ArchiveError), memory that runs out, a cancelled reading.
         failed_ = true;

@@ -275,13 +275,13 @@ void StatisticsScreen::listSelection(const Selection& selection)
     }
 }
 
-void StatisticsScreen::btnAggiornaClick()
+void StatisticsScreen::readAgain()
 {
     if (!startReading())
         platform::error(this, archiveAccessErrorText());
 }
 
-void StatisticsScreen::btnCopiaClick()
+void StatisticsScreen::copyTable()
 {
     if (!statistics_)
         return;
@@ -292,7 +292,7 @@ void StatisticsScreen::btnCopiaClick()
     QGuiApplication::clipboard()->setMimeData(copied);
 }
 
-void StatisticsScreen::btnSalvaCsvClick()
+void StatisticsScreen::saveTableAsCsv()
 {
     if (!statistics_)
         return;
@@ -351,7 +351,7 @@ std::unique_ptr<report::Report> StatisticsScreen::preparedPage()
     }
 }
 
-void StatisticsScreen::btnAnteprimaClick()
+void StatisticsScreen::previewPage()
 {
     const std::unique_ptr<report::Report> page = preparedPage();
     if (!page)
@@ -363,7 +363,7 @@ void StatisticsScreen::btnAnteprimaClick()
     }
 }
 
-void StatisticsScreen::btnStampaClick()
+void StatisticsScreen::printPage()
 {
     const std::unique_ptr<report::Report> page = preparedPage();
     if (!page)
@@ -375,7 +375,7 @@ void StatisticsScreen::btnStampaClick()
     }
 }
 
-void StatisticsScreen::btnGuidaClick()
+void StatisticsScreen::openHelp()
 {
     help::showHelp(this, help::HelpTopic::Statistics);
 }

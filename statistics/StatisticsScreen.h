@@ -95,13 +95,13 @@ private:
     void setReading(bool reading);
     void listSelection(const Selection& selection);
 
-    void btnAggiornaClick();
-    void btnCopiaClick();
-    void btnSalvaCsvClick();
+    void readAgain();
+    void copyTable();
+    void saveTableAsCsv();
     std::unique_ptr<report::Report> preparedPage();
-    void btnAnteprimaClick();
-    void btnStampaClick();
-    void btnGuidaClick();
+    void previewPage();
+    void printPage();
+    void openHelp();
 
     RecordOnScreen& editor_;
     StatisticsCoverage coverage_;

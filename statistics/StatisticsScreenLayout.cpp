@@ -65,7 +65,7 @@ StatisticsScreen::StatisticsScreen(RecordOnScreen& editor, StatisticsCoverage co
 
     watch_ = platform::Timers::current().create();
     connect(watch_.get(), &platform::RepeatingTimer::timeout, this, &StatisticsScreen::checkArchiveChanged);
-    platform::applyScreenKeys(this, {.escape = [this] { reject(); }, .help = [this] { btnGuidaClick(); }});
+    platform::applyScreenKeys(this, {.escape = [this] { reject(); }, .help = [this] { openHelp(); }});
 }
 
 void StatisticsScreen::buildHeader()
@@ -98,7 +98,7 @@ void StatisticsScreen::buildHeader()
     auto* aggiorna = screenButton(QStringLiteral("btnAggiorna"), QStringLiteral("Aggio&rna"), this);
     aggiorna->setAccessibleDescription(
         QStringLiteral("Legge di nuovo l'archivio e rif\u00E0 tutte le cifre."));
-    connect(aggiorna, &QPushButton::clicked, this, &StatisticsScreen::btnAggiornaClick);
+    connect(aggiorna, &QPushButton::clicked, this, &StatisticsScreen::readAgain);
     header->addWidget(aggiorna, 0, Qt::AlignTop);
     static_cast<QVBoxLayout*>(layout())->addLayout(header);
 }
@@ -168,17 +168,17 @@ void StatisticsScreen::buildButtons()
     row->addWidget(elenca);
     add("btnCopia", QStringLiteral("&Copia tabella"),
         QStringLiteral("Copia la tabella, da incollare in un foglio di calcolo."),
-        &StatisticsScreen::btnCopiaClick);
+        &StatisticsScreen::copyTable);
     add("btnSalvaCsv", QStringLiteral("&Salva CSV"), QStringLiteral("Salva la tabella in un file CSV."),
-        &StatisticsScreen::btnSalvaCsvClick);
+        &StatisticsScreen::saveTableAsCsv);
     add("btnAnteprima", QStringLiteral("&Anteprima"),
         QStringLiteral("Mostra la pagina A4 delle cifre e del grafico come verr\u00E0 stampata."),
-        &StatisticsScreen::btnAnteprimaClick);
+        &StatisticsScreen::previewPage);
     add("btnStampa", QStringLiteral("S&tampa"),
-        QStringLiteral("Stampa su un foglio A4 le cifre e il grafico."), &StatisticsScreen::btnStampaClick);
+        QStringLiteral("Stampa su un foglio A4 le cifre e il grafico."), &StatisticsScreen::printPage);
     row->addStretch();
     add("btnGuida", QStringLiteral("Guida"), QStringLiteral("Apre la guida delle statistiche (F1)."),
-        &StatisticsScreen::btnGuidaClick);
+        &StatisticsScreen::openHelp);
     auto* chiudi = screenButton(QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), this);
     connect(chiudi, &QPushButton::clicked, this, &QDialog::reject);
     row->addWidget(chiudi);

@@ -82,7 +82,7 @@ ArchiveFile::~ArchiveFile()
     closeQuietly();
 }
 
-void ArchiveFile::Open(const QString& path, Access access)
+void ArchiveFile::open(const QString& path, Access access)
 {
     closeQuietly();
     path_ = path;
@@ -153,14 +153,14 @@ void ArchiveFile::requireOpen() const
         throw ArchiveError("archive not open");
 }
 
-int ArchiveFile::RecordCount() const
+int ArchiveFile::recordCount() const
 {
     requireOpen();
     return static_cast<int>(
         std::min<std::int64_t>(length_ / static_cast<std::int64_t>(RecordSize), INT32_MAX));
 }
 
-void ArchiveFile::Seek(int index)
+void ArchiveFile::seek(int index)
 {
     requireOpen();
     if (index < 0)
@@ -168,29 +168,29 @@ void ArchiveFile::Seek(int index)
     pointer_ = index;
 }
 
-int ArchiveFile::Pointer() const
+int ArchiveFile::position() const
 {
     requireOpen();
     return pointer_;
 }
 
-bool ArchiveFile::AtEnd() const
+bool ArchiveFile::atEnd() const
 {
-    return Pointer() >= RecordCount();
+    return position() >= recordCount();
 }
 
-void ArchiveFile::Read(GameRecord& record)
+void ArchiveFile::read(GameRecord& record)
 {
-    std::memcpy(&record, &ReadInPlace(), RecordSize);
+    std::memcpy(&record, &readInPlace(), RecordSize);
 }
 
-const GameRecord& ArchiveFile::ReadInPlace()
+const GameRecord& ArchiveFile::readInPlace()
 {
     requireOpen();
-    if (pointer_ >= RecordCount())
+    if (pointer_ >= recordCount())
         throw ArchiveError("no whole record at the pointer");
     if (pointer_ < bufferFirst_ || pointer_ >= bufferFirst_ + bufferCount_) {
-        const std::int64_t wanted = std::min<std::int64_t>(ReadAheadRecords, RecordCount() - pointer_);
+        const std::int64_t wanted = std::min<std::int64_t>(ReadAheadRecords, recordCount() - pointer_);
         buffer_.resize(static_cast<std::size_t>(wanted) * RecordSize);
         const std::int64_t got = readAll(fd_, buffer_.data(), buffer_.size(), offsetOf(pointer_));
         if (got < static_cast<std::int64_t>(RecordSize))
@@ -204,7 +204,7 @@ const GameRecord& ArchiveFile::ReadInPlace()
     return *record;
 }
 
-void ArchiveFile::Write(const GameRecord& record)
+void ArchiveFile::write(const GameRecord& record)
 {
     requireOpen();
     if (access_ == Access::Read)
@@ -233,14 +233,14 @@ void ArchiveFile::Write(const GameRecord& record)
     ++pointer_;
 }
 
-void ArchiveFile::Append(const GameRecord* records, std::size_t count)
+void ArchiveFile::append(const GameRecord* records, std::size_t count)
 {
     requireOpen();
     if (access_ == Access::Read)
         throw ArchiveError("append on an archive opened for reading");
     if (count == 0)
         return;
-    const std::int64_t first = RecordCount();
+    const std::int64_t first = recordCount();
     if (first + static_cast<std::int64_t>(count) > INT32_MAX)
         throw ArchiveError("archive too large");
     const std::int64_t offset = offsetOf(first);
@@ -255,18 +255,18 @@ void ArchiveFile::Append(const GameRecord* records, std::size_t count)
     }
     if (!writeAll(fd_, reinterpret_cast<const std::uint8_t*>(records), count * RecordSize, offset)) {
         const int error = errno;
-        UndoAppends();
+        undoAppends();
         fail("append", error);
     }
     written_ = true;
-    // The disk starts on these records now, while the caller makes the next ones, so that Sync
-    // waits only for the last. Only a hint: where it is not done, Sync writes everything.
+    // The disk starts on these records now, while the caller makes the next ones, so that sync()
+    // waits only for the last. Only a hint: where it is not done, sync() writes everything.
     ::sync_file_range(fd_, offset, static_cast<off_t>(count * RecordSize), SYNC_FILE_RANGE_WRITE);
     length_ = std::max(length_, offset + static_cast<std::int64_t>(count * RecordSize));
     pointer_ = static_cast<std::int32_t>(first + static_cast<std::int64_t>(count));
 }
 
-bool ArchiveFile::UndoAppends() noexcept
+bool ArchiveFile::undoAppends() noexcept
 {
     if (!appending_ || fd_ < 0)
         return true;
@@ -280,11 +280,11 @@ bool ArchiveFile::UndoAppends() noexcept
     undone = undone && truncated == 0 && ::fdatasync(fd_) == 0;
     length_ = appendStart_;
     appendTail_.clear();
-    pointer_ = std::min(pointer_, static_cast<std::int32_t>(RecordCount()));
+    pointer_ = std::min(pointer_, static_cast<std::int32_t>(recordCount()));
     return undone;
 }
 
-void ArchiveFile::Sync()
+void ArchiveFile::sync()
 {
     requireOpen();
     if (written_ && ::fdatasync(fd_) != 0)
@@ -299,7 +299,7 @@ void ArchiveFile::restoreAfterFailedWrite(std::int64_t offset, const std::vector
     }
 }
 
-void ArchiveFile::Close()
+void ArchiveFile::close()
 {
     if (fd_ < 0)
         return;

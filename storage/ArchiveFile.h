@@ -36,12 +36,12 @@ QString archiveReadOnlyText();
 // handler that catches the error has nothing left open.
 //
 // Archives may live in a folder shared by several workstations, so the file is locked for the
-// whole operation: shared while reading, exclusive while writing. An append (Seek(RecordCount())
-// then Write) under the exclusive lock can never land on another program's new record. Where the
+// whole operation: shared while reading, exclusive while writing. An append (seek(recordCount())
+// then write) under the exclusive lock can never land on another program's new record. Where the
 // file system cannot lock at all (a network folder without a lock service), the archive is used
 // unlocked rather than not at all; only a lock that another program holds is waited for.
 //
-// A record deletion replaces the archive file by a new one. Open therefore checks, once it holds
+// A record deletion replaces the archive file by a new one. open() therefore checks, once it holds
 // its lock, that the path still names the file it locked, and otherwise opens the new one. This
 // class reads and writes records only: finishing a change that a crash interrupted belongs to the
 // archive's owner (GameArchive), which opens the file through here.
@@ -60,32 +60,32 @@ public:
     ArchiveFile& operator=(const ArchiveFile&) = delete;
 
     // Opens the file, creating it empty when there is none. Access::Read opens it for reading
-    // only, so an archive this user may not write still opens; it refuses Write and Append, since
+    // only, so an archive this user may not write still opens; it refuses write() and append(), since
     // its shared lock does not keep other writers out. Access::Write on an existing file that
     // this user may not write throws ArchiveReadOnlyError, and the file is never touched.
-    void Open(const QString& path, Access access = Access::Write);
-    int RecordCount() const;
-    void Seek(int index);
-    void Read(GameRecord& record);
+    void open(const QString& path, Access access = Access::Write);
+    int recordCount() const;
+    void seek(int index);
+    void read(GameRecord& record);
     // Read without the copy, for visits of a whole archive: the record stays valid until the next
     // operation on this file.
-    const GameRecord& ReadInPlace();
-    void Write(const GameRecord& record);
+    const GameRecord& readInPlace();
+    void write(const GameRecord& record);
     // Appends `count` records after the last whole one, under the exclusive lock this file holds.
-    // The appends since Open make one: UndoAppends() cuts the file back to its length before the
+    // The appends since open() make one: undoAppends() cuts the file back to its length before the
     // first and puts back the bytes past the last whole record that the first wrote over, so a
-    // collection brought in from elsewhere is there whole or not at all. A failing Append undoes
+    // collection brought in from elsewhere is there whole or not at all. A failing append() undoes
     // them all itself before it throws. The pointer ends after the last record appended. The
     // records start on their way to the disk at once.
-    void Append(const GameRecord* records, std::size_t count);
+    void append(const GameRecord* records, std::size_t count);
     // False when the file could not be cut back.
-    bool UndoAppends() noexcept;
+    bool undoAppends() noexcept;
     // Makes what was written durable while the file is still open, so that a failure can still
-    // be undone (Close syncs too, but after it nothing can be undone).
-    void Sync();
-    int Pointer() const;
-    bool AtEnd() const;
-    void Close();
+    // be undone (close() syncs too, but after it nothing can be undone).
+    void sync();
+    int position() const;
+    bool atEnd() const;
+    void close();
 
     bool isOpen() const { return fd_ >= 0; }
     // Whether the lock was placed: false on a file system that cannot lock at all.
@@ -95,10 +95,10 @@ public:
     int nativeHandle() const { return fd_; }
     std::int64_t byteLength() const { return length_; }
 
-    // The wait for another program's lock (LockWait.cpp). How long Open waits before giving up.
+    // The wait for another program's lock (LockWait.cpp). How long open() waits before giving up.
     static void setLockTimeoutMs(int ms);
 
-    // Told true when Open starts waiting for another program's lock and false when the wait
+    // Told true when open() starts waiting for another program's lock and false when the wait
     // ends, either way; the application shows the wait cursor meanwhile.
     using LockWaitObserver = std::function<void(bool waiting)>;
     static void setLockWaitObserver(LockWaitObserver observer);
@@ -122,7 +122,7 @@ private:
     bool locked_ = false;
     bool written_ = false;
 
-    // The appends since Open: the length before the first, and the bytes it wrote over.
+    // The appends since open(): the length before the first, and the bytes it wrote over.
     bool appending_ = false;
     std::int64_t appendStart_ = 0;
     std::vector<std::uint8_t> appendTail_;

@@ -7,7 +7,7 @@ namespace brivanto {
 ArchiveHalves::ArchiveHalves(const QString& path, int splitFrom) : first_(std::make_unique<ArchiveFile>())
 {
     GameArchive::openForReading(*first_, path);
-    count_ = first_->RecordCount();
+    count_ = first_->recordCount();
     middle_ = count_;
     if (count_ < splitFrom)
         return;
@@ -17,10 +17,10 @@ ArchiveHalves::ArchiveHalves(const QString& path, int splitFrom) : first_(std::m
     } catch (const ArchiveError&) {
         return; // the first opening reads it all
     }
-    if (second->RecordCount() != count_)
+    if (second->recordCount() != count_)
         return;
     middle_ = count_ / 2;
-    second->Seek(middle_);
+    second->seek(middle_);
     second_ = std::move(second);
 }
 

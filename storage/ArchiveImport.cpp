@@ -84,19 +84,19 @@ void ArchiveImport::append(const GameRecord* records, std::size_t count)
 {
     if (!begun_)
         throw ArchiveError("append before the import's journal");
-    archive_.Append(records, count);
+    archive_.append(records, count);
     reachStep(steps_, "blocco aggiunto");
 }
 
 void ArchiveImport::commit()
 {
-    archive_.Sync();
+    archive_.sync();
     reachStep(steps_, "schede sul disco");
     removeFile(journal_);
     syncFolder(folder_);
     done_ = true;
     reachStep(steps_, "giornale rimosso");
-    archive_.Close();
+    archive_.close();
 }
 
 bool ArchiveImport::undo() noexcept
@@ -108,7 +108,7 @@ bool ArchiveImport::undo() noexcept
     } catch (const ArchiveError&) {
         return false;
     }
-    if (!archive_.UndoAppends())
+    if (!archive_.undoAppends())
         return false;
     try {
         removeFile(journal_);

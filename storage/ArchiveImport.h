@@ -37,7 +37,7 @@ public:
     ArchiveFile& archive() { return archive_; }
     // Writes the journal and brings it to the disk: nothing may be appended before.
     void begin();
-    // Appends records after the last whole one (ArchiveFile::Append), from any one thread.
+    // Appends records after the last whole one (ArchiveFile::append), from any one thread.
     void append(const GameRecord* records, std::size_t count);
     // Makes the records durable, then removes the journal: the import is then done.
     void commit();

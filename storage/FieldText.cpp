@@ -43,12 +43,12 @@ QString fieldToText(const std::uint8_t* field, std::size_t capacity)
 
 void writeForSale(GameRecord& record, bool forSale)
 {
-    TextToField(forSale ? ForSaleYes : ForSaleNo, record.forSale);
+    textToField(forSale ? ForSaleYes : ForSaleNo, record.forSale);
 }
 
 std::optional<bool> readForSale(const GameRecord& record)
 {
-    const QString value = FieldToText(record.forSale);
+    const QString value = fieldToText(record.forSale);
     if (value == ForSaleYes)
         return true;
     if (value == ForSaleNo)

@@ -40,7 +40,7 @@ void GameArchive::openForChange(ArchiveFile& file) const
     // Each round that finds a journal puts the archive right and opens it again, so that what is
     // read afterwards is the archive as the recovery left it.
     for (int round = 0;; ++round) {
-        file.Open(archive_, ArchiveFile::Access::Write);
+        file.open(archive_, ArchiveFile::Access::Write);
         if (!changeInterrupted())
             return;
         if (round == 3)
@@ -54,17 +54,17 @@ void GameArchive::openForChange(ArchiveFile& file) const
 
 void GameArchive::openForReading(ArchiveFile& file) const
 {
-    file.Open(archive_, ArchiveFile::Access::Read);
+    file.open(archive_, ArchiveFile::Access::Read);
     if (!file.isLocked() || !changeInterrupted())
         return;
-    file.Close();
+    file.close();
     try {
         ArchiveFile writer;
         openForChange(writer);
     } catch (const ArchiveReadOnlyError&) {
         // Not this user's to put right: read the archive as it is.
     }
-    file.Open(archive_, ArchiveFile::Access::Read);
+    file.open(archive_, ArchiveFile::Access::Read);
 }
 
 void GameArchive::openForReading(ArchiveFile& file, const QString& archivePath)
@@ -96,23 +96,23 @@ SaveResult GameArchive::saveRecord(int position, QByteArrayView loadedRecord, co
     SaveResult result;
     ArchiveFile file;
     openForChange(file);
-    const int count = file.RecordCount();
+    const int count = file.recordCount();
     if (position == 0) {
-        file.Seek(count);
+        file.seek(count);
         result.outcome = SaveOutcome::Appended;
         result.position = count + 1;
     } else {
         if (position > count || loadedRecord.size() != qsizetype(RecordSize))
             return result;
-        file.Seek(position - 1);
-        if (std::memcmp(&file.ReadInPlace(), loadedRecord.data(), RecordSize) != 0)
+        file.seek(position - 1);
+        if (std::memcmp(&file.readInPlace(), loadedRecord.data(), RecordSize) != 0)
             return result;
-        file.Seek(position - 1);
+        file.seek(position - 1);
         result.outcome = SaveOutcome::Written;
         result.position = position;
     }
-    file.Write(record);
-    file.Sync(); // the record reaches the disk before its photos change
+    file.write(record);
+    file.sync(); // the record reaches the disk before its photos change
     reachStep(steps_, "scheda scritta");
     // Still under the lock: a deletion on another workstation cannot move a photo between the
     // record and its photos, nor rename another game's photo over one just written.
@@ -120,7 +120,7 @@ SaveResult GameArchive::saveRecord(int position, QByteArrayView loadedRecord, co
         result.photosWritten = writePhoto(result.position, 'A', *photos.a) && result.photosWritten;
     if (photos.b)
         result.photosWritten = writePhoto(result.position, 'B', *photos.b) && result.photosWritten;
-    file.Close();
+    file.close();
     return result;
 }
 

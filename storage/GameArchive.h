@@ -12,7 +12,7 @@
 //  L1. One owner, one lock. Every change goes through GameArchive and holds the record file's
 //      exclusive lock (ArchiveFile, Access::Write) from its first byte to its last rename. Readers
 //      hold the shared lock, so no reader sees half a change. One that waited while a deletion
-//      replaced the file opens the new one (ArchiveFile::Open). Where the file system cannot lock
+//      replaced the file opens the new one (ArchiveFile::open). Where the file system cannot lock
 //      at all, files are used unlocked and these rules hold for one workstation only.
 //  L2. Recovery first. Opening for a change (openForChange) looks for a journal beside the archive
 //      (`<archive>.eliminazione`, `<archive>.importazione`); a deletion's is put right first, then

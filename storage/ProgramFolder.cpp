@@ -12,7 +12,7 @@ QString& overrideFolder()
 }
 } // namespace
 
-QString ProgramFolder()
+QString programFolder()
 {
     QString folder = overrideFolder().isEmpty() ? QCoreApplication::applicationDirPath() : overrideFolder();
     if (!folder.endsWith(QLatin1Char('/')))

@@ -260,7 +260,7 @@ DeletionResult deleteRecordHeld(ArchiveFile& archive, const DeletionFiles& files
     DeletionResult result;
     reachStep(steps, "inizio");
     const std::int64_t length = archive.byteLength();
-    const int count = archive.RecordCount();
+    const int count = archive.recordCount();
     result.recordCount = count;
     if (length % std::int64_t(RecordSize) != 0) {
         result.outcome = DeletionOutcome::NotWholeRecords;
@@ -271,8 +271,8 @@ DeletionResult deleteRecordHeld(ArchiveFile& archive, const DeletionFiles& files
         return result;
     }
     GameRecord shown;
-    archive.Seek(position - 1);
-    archive.Read(shown);
+    archive.seek(position - 1);
+    archive.read(shown);
     if (std::memcmp(&shown, expectedRecord.data(), RecordSize) != 0) {
         result.outcome = DeletionOutcome::RecordChanged;
         return result;

@@ -31,7 +31,7 @@ public:
     bool forSale() const override { return true; }
     AttachmentLabels attachments() const override { return {}; }
     void setAttachments(const AttachmentLabels&) override {}
-    void ShowRecord(const GameRecord&, int) override {}
+    void showRecord(const GameRecord&, int) override {}
     bool offerToSaveChanges() override { return true; }
     QImage photo(PhotoSlotId) const override { return picture; }
     void putPhoto(PhotoSlotId, const QImage&) override {}
@@ -75,12 +75,12 @@ GameRecord sampleRecord(int n)
     static const char* const publishers[] = {"Editrice Ludica", "Tavolo & Dadi", "Giochi Rossi",
                                              "Ludoteca Nord"};
     GameRecord record{};
-    TextToField(QStringLiteral("%1 %2").arg(QString::fromUtf8(titles[n % 10])).arg(n / 10 + 1), record.name);
-    TextToField(QStringLiteral("GT-%1").arg(1000 + n), record.idCode);
-    TextToField(QString::fromUtf8(genres[n % 5]), record.genre);
-    TextToField(QString::fromUtf8(publishers[n % 4]), record.publisher);
-    TextToField(QString::number(1975 + n % 48), record.year);
-    TextToField(QStringLiteral("%1,%2").arg(15 + (n * 37) % 240).arg((n * 13) % 100, 2, 10, QLatin1Char('0')),
+    textToField(QStringLiteral("%1 %2").arg(QString::fromUtf8(titles[n % 10])).arg(n / 10 + 1), record.name);
+    textToField(QStringLiteral("GT-%1").arg(1000 + n), record.idCode);
+    textToField(QString::fromUtf8(genres[n % 5]), record.genre);
+    textToField(QString::fromUtf8(publishers[n % 4]), record.publisher);
+    textToField(QString::number(1975 + n % 48), record.year);
+    textToField(QStringLiteral("%1,%2").arg(15 + (n * 37) % 240).arg((n * 13) % 100, 2, 10, QLatin1Char('0')),
                 record.marketValue);
     return record;
 }

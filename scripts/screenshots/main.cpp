@@ -227,8 +227,8 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
     QTemporaryDir folder;
     setProgramFolderForTesting(folder.path());
-    writeArchive(ProgramFolder());
-    writeCollection(ProgramFolder());
+    writeArchive(programFolder());
+    writeCollection(programFolder());
 
     ScreenSet screens;
     screens.start();
@@ -237,7 +237,7 @@ int main(int argc, char** argv)
     settle(800);
     bool ok = shoot(out + QStringLiteral("launcher.png"));
 
-    screens.cartoline()->setArchive(ProgramFolder() + QStringLiteral("Collezione.gdt"),
+    screens.cartoline()->setArchive(programFolder() + QStringLiteral("Collezione.gdt"),
                                     QStringLiteral("Collezione"));
     switchScreen(screens.avvio(), screens.cartoline());
     settle(500);
@@ -294,7 +294,7 @@ int main(int argc, char** argv)
 
     // The statistics of a collection of sixty games: by genre, counted and by value; the games of
     // a bar; the printed page in its preview.
-    editor.setArchive(ProgramFolder() + QStringLiteral("Ludoteca.gdt"), QStringLiteral("Ludoteca"));
+    editor.setArchive(programFolder() + QStringLiteral("Ludoteca.gdt"), QStringLiteral("Ludoteca"));
     const auto statisticsShot =
         [&ok, &out](const char* name, const std::function<void(statistics::StatisticsScreen*)>& before) {
             return [&ok, &out, name = QLatin1String(name), before] {

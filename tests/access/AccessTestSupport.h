@@ -25,7 +25,7 @@ inline const QByteArray DeliveredFile = "[Accesso]\r\nValore=" + DeliveredPasswo
 // A password file holding `password` scrambled, as the program writes it.
 inline QByteArray passwordFileWith(const QString& password)
 {
-    return "[Accesso]\r\nValore=" + EncodePassword(password).toLatin1() + "\r\n";
+    return "[Accesso]\r\nValore=" + encodePassword(password).toLatin1() + "\r\n";
 }
 
 // A program folder of its own for one test; the program looks for its files there while it lives.

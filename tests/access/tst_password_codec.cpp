@@ -65,7 +65,7 @@ void TestPasswordCodec::encodeKnownAnswers()
 {
     QFETCH(QString, text);
     QFETCH(QString, hex);
-    QCOMPARE(EncodePassword(text), hex);
+    QCOMPARE(encodePassword(text), hex);
 }
 
 void TestPasswordCodec::decode_data()
@@ -94,7 +94,7 @@ void TestPasswordCodec::decode()
     QFETCH(QString, hex);
     QFETCH(bool, decodable);
     QFETCH(QString, text);
-    const std::optional<QString> decoded = DecodePassword(hex);
+    const std::optional<QString> decoded = decodePassword(hex);
     QCOMPARE(decoded.has_value(), decodable);
     if (decodable)
         QCOMPARE(*decoded, text);
@@ -104,9 +104,9 @@ void TestPasswordCodec::everyCharacterRoundTrips()
 {
     for (int code = 1; code <= 255; ++code) {
         const QString text(QChar(static_cast<char16_t>(code)));
-        const QString hex = EncodePassword(text);
+        const QString hex = encodePassword(text);
         QVERIFY2(hex.size() == 2 && isUpperCaseHex(hex), qPrintable(hex));
-        QCOMPARE(DecodePassword(hex), std::optional<QString>(text));
+        QCOMPARE(decodePassword(hex), std::optional<QString>(text));
     }
 }
 
@@ -130,11 +130,11 @@ void TestPasswordCodec::longTextsRoundTrip_data()
 void TestPasswordCodec::longTextsRoundTrip()
 {
     QFETCH(QString, text);
-    const QString hex = EncodePassword(text);
+    const QString hex = encodePassword(text);
     QCOMPARE(hex.size(), 2 * text.size());
     QVERIFY(isUpperCaseHex(hex));
-    QCOMPARE(DecodePassword(hex), std::optional<QString>(text));
-    QCOMPARE(DecodePassword(hex.toLower()), std::optional<QString>(text));
+    QCOMPARE(decodePassword(hex), std::optional<QString>(text));
+    QCOMPARE(decodePassword(hex.toLower()), std::optional<QString>(text));
 }
 
 void TestPasswordCodec::deliveredFileHoldsTheInitialPassword()

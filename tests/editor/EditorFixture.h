@@ -15,12 +15,12 @@ inline brivanto::GameRecord numberedRecord(int n)
 {
     using namespace brivanto;
     GameRecord record{};
-    TextToField(QStringLiteral("Gioco %1").arg(n), record.name);
-    TextToField(QStringLiteral("ID-%1").arg(n), record.idCode);
-    TextToField(QStringLiteral("Strategico"), record.genre);
-    TextToField(QStringLiteral("Editrice"), record.publisher);
-    TextToField(QStringLiteral("20%1").arg(10 + n), record.year);
-    TextToField(QStringLiteral("%1,50").arg(n), record.marketValue);
+    textToField(QStringLiteral("Gioco %1").arg(n), record.name);
+    textToField(QStringLiteral("ID-%1").arg(n), record.idCode);
+    textToField(QStringLiteral("Strategico"), record.genre);
+    textToField(QStringLiteral("Editrice"), record.publisher);
+    textToField(QStringLiteral("20%1").arg(10 + n), record.year);
+    textToField(QStringLiteral("%1,50").arg(n), record.marketValue);
     writeForSale(record, n % 2 == 1);
     return record;
 }

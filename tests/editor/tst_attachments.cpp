@@ -113,8 +113,8 @@ void TestAttachments::storableName()
     QCOMPARE(storableAttachmentName(fileName), stored);
     // The record stores it exactly: what it reads back names the same file.
     GameRecord record{};
-    TextToField(stored, record.attachment1);
-    QCOMPARE(FieldToText(record.attachment1), stored);
+    textToField(stored, record.attachment1);
+    QCOMPARE(fieldToText(record.attachment1), stored);
 }
 
 void TestAttachments::attachmentName_data()

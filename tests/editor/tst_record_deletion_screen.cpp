@@ -235,7 +235,7 @@ void TestRecordDeletionScreen::staleSaveOverwritesNothing_data()
 
     QByteArray appended = archiveOf({1, 20, 3});
     GameRecord screen = numberedRecord(2);
-    TextToField(QStringLiteral("angoli consumati"), screen.notes);
+    textToField(QStringLiteral("angoli consumati"), screen.notes);
     appended += recordBytes(screen);
     QTest::newRow("Sì: saved as a new record") << Answer::Yes << appended << "4"
                                                << "angoli consumati"
@@ -282,7 +282,7 @@ void TestRecordDeletionScreen::ownSavesAndListedRecordsStillOverwrite()
 {
     EditorFixture f(3);
     showRecord(f, 3, 1);
-    f.editor.ShowRecord(numberedRecord(2), 2); // as opening a line of the search list does
+    f.editor.showRecord(numberedRecord(2), 2); // as opening a line of the search list does
     f.edit("txtNote")->setText(QStringLiteral("prima"));
     f.press("cmdSalva");
     f.edit("txtNote")->setText(QStringLiteral("seconda"));
@@ -290,7 +290,7 @@ void TestRecordDeletionScreen::ownSavesAndListedRecordsStillOverwrite()
 
     QCOMPARE(f.messages(), QStringList({Overwritten, Overwritten}));
     GameRecord expected = numberedRecord(2);
-    TextToField(QStringLiteral("seconda"), expected.notes);
+    textToField(QStringLiteral("seconda"), expected.notes);
     QCOMPARE(f.archiveBytes().mid(RecordSize, RecordSize), recordBytes(expected));
     QCOMPARE(f.archiveBytes().size(), qsizetype(3 * RecordSize));
 }
@@ -325,7 +325,7 @@ void TestRecordDeletionScreen::saveAfterAnotherWorkstationsDeletion()
     QVERIFY2(f.messages()[0].startsWith(StaleSaveStart), qPrintable(f.messages()[0]));
     QCOMPARE(f.messages()[1], Appended);
     GameRecord screen = numberedRecord(3);
-    TextToField(QStringLiteral("angoli consumati"), screen.notes);
+    textToField(QStringLiteral("angoli consumati"), screen.notes);
     QCOMPARE(f.archiveBytes(), archiveBefore + recordBytes(screen));
     QCOMPARE(f.position(), QStringLiteral("3"));
     // The new record has the photo the screen showed; the game that moved keeps its own.

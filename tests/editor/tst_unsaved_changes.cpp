@@ -138,15 +138,15 @@ void TestUnsavedChanges::changedScreenAsks()
     // Sì keeps the change in the archive (and the photo in its file); No and Annulla leave the
     // archive as it was, and Annulla leaves the change on screen.
     ArchiveFile archive;
-    archive.Open(f.archivePath(), ArchiveFile::Access::Read);
+    archive.open(f.archivePath(), ArchiveFile::Access::Read);
     GameRecord third{};
-    archive.Seek(2);
-    archive.Read(third);
-    archive.Close();
+    archive.seek(2);
+    archive.read(third);
+    archive.close();
     const bool saved = answer == Answer::Yes;
     switch (kind) {
     case Change::Field:
-        QCOMPARE(FieldToText(third.notes) == QStringLiteral("scatola un po' rovinata"), saved);
+        QCOMPARE(fieldToText(third.notes) == QStringLiteral("scatola un po' rovinata"), saved);
         break;
     case Change::ForSale:
         QCOMPARE(readForSale(third), std::optional<bool>(!saved)); // record 3 was for sale
@@ -155,7 +155,7 @@ void TestUnsavedChanges::changedScreenAsks()
         QCOMPARE(QFile::exists(f.photoPath('A', 3)), saved);
         break;
     case Change::Attachment:
-        QCOMPARE(FieldToText(third.attachment1) == QStringLiteral("regole.pdf"), saved);
+        QCOMPARE(fieldToText(third.attachment1) == QStringLiteral("regole.pdf"), saved);
         break;
     }
     if (!saved)
@@ -180,14 +180,14 @@ void TestUnsavedChanges::unchangedScreenAsksNothing()
 {
     QFETCH(QString, how);
     GameRecord odd = numberedRecord(3);
-    TextToField(QStringLiteral("7"), odd.marketValue); // shown as "7", normalised to "7,00"
+    textToField(QStringLiteral("7"), odd.marketValue); // shown as "7", normalised to "7,00"
     EditorFixture f(5);
     {
         ArchiveFile archive;
-        archive.Open(f.archivePath());
-        archive.Seek(2);
-        archive.Write(odd);
-        archive.Close();
+        archive.open(f.archivePath());
+        archive.seek(2);
+        archive.write(odd);
+        archive.close();
     }
     showThird(f);
     if (how == "market value") {

@@ -360,9 +360,9 @@ void TestCsvImport::numberTooLongGoesToTheNotes()
     QCOMPARE(plan.cutValues, cut);
     QCOMPARE(importCsvFile(folder_.path("in.csv"), folder_.path("Giochi.gdt")).imported, 1);
     const GameRecord record = folder_.readArchive("Giochi.gdt").at(0);
-    QCOMPARE(FieldToText(record.year), year);
-    QCOMPARE(FieldToText(record.marketValue), marketValue);
-    QCOMPARE(FieldToText(record.notes), notes);
+    QCOMPARE(fieldToText(record.year), year);
+    QCOMPARE(fieldToText(record.marketValue), marketValue);
+    QCOMPARE(fieldToText(record.notes), notes);
 }
 
 void TestCsvImport::fileRead_data()

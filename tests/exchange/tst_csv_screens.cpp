@@ -232,7 +232,7 @@ void TestCsvScreens::unsavedChangesAreAskedAboutFirst()
     QCOMPARE(f.folder.platform.dialogs.requests().size(), dialogOpened ? 1 : 0);
     GameRecord first{};
     std::memcpy(&first, f.archiveBytes().constData(), sizeof first);
-    QCOMPARE(FieldToText(first.notes).trimmed(), savedNote);
+    QCOMPARE(fieldToText(first.notes).trimmed(), savedNote);
 }
 
 // Ctrl+I is no editing key of a text field: pressed in one, it opens the import's file dialog

@@ -441,7 +441,7 @@ void TestHelpWindows::linkFollowsTheMouse()
 // window names the file in a warning instead, and stays.
 void TestHelpWindows::missingGuideIsNamedInAWarning()
 {
-    QVERIFY(QFile::remove(ProgramFolder() + QStringLiteral("Guida.pdf")));
+    QVERIFY(QFile::remove(programFolder() + QStringLiteral("Guida.pdf")));
 
     bool checked = false;
     whenModalShown([&](QWidget* modal) {

@@ -33,7 +33,7 @@ public:
     bool forSale() const override { return false; }
     brivanto::AttachmentLabels attachments() const override { return {}; }
     void setAttachments(const brivanto::AttachmentLabels&) override {}
-    void ShowRecord(const brivanto::GameRecord&, int) override {}
+    void showRecord(const brivanto::GameRecord&, int) override {}
     bool offerToSaveChanges() override { return true; }
     QImage photo(brivanto::PhotoSlotId) const override { return picture; }
     void putPhoto(brivanto::PhotoSlotId, const QImage&) override {}

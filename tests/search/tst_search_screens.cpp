@@ -327,8 +327,8 @@ void TestSearchScreens::doubleClickPutsTheLastOfTheRecordsOnTheEditor()
     QList<GameRecord> records{Scacchi};
     for (qsizetype i = 0; i < marks.size(); ++i) {
         GameRecord sharing = Dama;
-        TextToField(QStringLiteral("scheda %1").arg(i + 1), sharing.notes);
-        TextToField(marks[i], sharing.forSale);
+        textToField(QStringLiteral("scheda %1").arg(i + 1), sharing.notes);
+        textToField(marks[i], sharing.forSale);
         records.append(sharing);
         if (i == 0)
             records.append(Risiko);
@@ -517,7 +517,7 @@ void TestSearchScreens::forSaleListsEveryRecordNotMarkedNo()
 void TestSearchScreens::forSaleDoubleClickFindsTheRecordEvenIfNotForSale()
 {
     GameRecord notForSale = Dama;
-    TextToField(QStringLiteral("No"), notForSale.forSale);
+    textToField(QStringLiteral("No"), notForSale.forSale);
     ListScreens f{Dama, notForSale};
     auto screen = f.forSale();
     QCOMPARE(titlesListed(screen.get()), QStringList{"Dama"});

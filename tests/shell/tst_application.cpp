@@ -127,7 +127,7 @@ void TestApplication::waitCursorWhileAnotherProgramHoldsTheArchive()
     });
     {
         ArchiveFile archive;
-        archive.Open(dir.filePath("Giochi.gdt"));
+        archive.open(dir.filePath("Giochi.gdt"));
         QVERIFY(archive.isOpen());
     }
     ArchiveFile::setLockAttemptForTesting({});

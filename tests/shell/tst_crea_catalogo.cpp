@@ -180,7 +180,7 @@ void TestCreaCatalogo::nameTheFileSystemRefuses()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.front().kind, MessageKind::Error);
     QCOMPARE(shown.front().text, QString("Impossibile creare il file \"%1\".\r\n\r\n%2")
-                                     .arg(ProgramFolder() + typed + ".gdt", reason));
+                                     .arg(programFolder() + typed + ".gdt", reason));
     QCOMPARE(folderEntries(folder_->dir.path()), before);
     QVERIFY(folderEntries(folder_->dir.filePath("Foto_Gioco")).isEmpty());
     QVERIFY(!QFile::exists(folder_->dir.filePath("../fuori.gdt")));

@@ -57,7 +57,7 @@ void TestScreenFlow::init()
 {
     folder_ = std::make_unique<ProgramFolderFixture>();
     folder_->writeFile("unins000.dll",
-                       "[Accesso]\r\nValore=" + EncodePassword(u"SEGRETO").toLatin1() + "\r\n");
+                       "[Accesso]\r\nValore=" + encodePassword(u"SEGRETO").toLatin1() + "\r\n");
     folder_->writeFile("Giochi rari.gdt");
     folder_->writeFile("Giochi v.2.gdt");
     screens_ = std::make_unique<ScreenSet>();

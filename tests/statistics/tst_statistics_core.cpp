@@ -282,7 +282,7 @@ private Q_SLOTS:
         CollectionStatistics statistics(ThisYear);
         GameRecord record = game({});
         for (int position = 1; position <= 100000; ++position) {
-            TextToField(QStringLiteral("Genere %1").arg(position), record.genre);
+            textToField(QStringLiteral("Genere %1").arg(position), record.genre);
             statistics.add(record, position);
         }
         statistics.finish(nullptr);
@@ -488,7 +488,7 @@ private Q_SLOTS:
 
         const auto some = readStatistics(
             path, folder.filePath(QStringLiteral("Foto_Gioco")), QStringLiteral("Giochi"),
-            [](const GameRecord& record) { return FieldToText(record.genre) == QLatin1String("Strategico"); },
+            [](const GameRecord& record) { return fieldToText(record.genre) == QLatin1String("Strategico"); },
             ThisYear);
         QVERIFY(some);
         QCOMPARE(some->figures().all.games, std::int64_t(2));
@@ -548,7 +548,7 @@ private Q_SLOTS:
         const auto some = readStatistics(
             path, folder.filePath(QStringLiteral("Foto_Gioco")), QStringLiteral("Grande"),
             [](const GameRecord& record) {
-                return FieldToText(record.genre).startsWith(QLatin1String("Gest"));
+                return fieldToText(record.genre).startsWith(QLatin1String("Gest"));
             },
             ThisYear);
         QVERIFY(some);

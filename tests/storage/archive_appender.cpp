@@ -20,10 +20,10 @@ int main(int argc, char* argv[])
     try {
         for (int i = 0; i < count; ++i) {
             ArchiveFile archive;
-            archive.Open(path);
-            archive.Seek(archive.RecordCount());
-            archive.Write(taggedRecord(writer, i));
-            archive.Close();
+            archive.open(path);
+            archive.seek(archive.recordCount());
+            archive.write(taggedRecord(writer, i));
+            archive.close();
         }
     } catch (const ArchiveError& error) {
         std::fprintf(stderr, "%s\n", error.what());

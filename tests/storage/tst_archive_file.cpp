@@ -31,7 +31,7 @@ namespace {
 GameRecord recordNamed(const QString& title)
 {
     GameRecord record;
-    TextToField(title, record.name);
+    textToField(title, record.name);
     writeForSale(record, false);
     return record;
 }
@@ -100,7 +100,7 @@ private Q_SLOTS:
     void accessErrorText();
 
 private:
-    // Every wait for a lock that Open reports: true when it starts, false when it ends.
+    // Every wait for a lock that open() reports: true when it starts, false when it ends.
     std::shared_ptr<QList<bool>> waits_;
     QTemporaryDir dir_;
     QString path_;
@@ -126,11 +126,11 @@ void TestArchiveFile::cleanup()
 void TestArchiveFile::openCreatesMissingArchive()
 {
     ArchiveFile archive;
-    archive.Open(path_);
-    QCOMPARE(archive.RecordCount(), 0);
-    QVERIFY(archive.AtEnd());
-    QCOMPARE(archive.Pointer(), 0);
-    archive.Close();
+    archive.open(path_);
+    QCOMPARE(archive.recordCount(), 0);
+    QVERIFY(archive.atEnd());
+    QCOMPARE(archive.position(), 0);
+    archive.close();
     QVERIFY(QFile::exists(path_));
     QCOMPARE(QFileInfo(path_).size(), 0);
 }
@@ -139,46 +139,46 @@ void TestArchiveFile::pointerFollowsReadsAndWrites()
 {
     writeFile(path_, archiveOf({"uno", "due", "tre", "quattro", "cinque"}));
     ArchiveFile archive;
-    archive.Open(path_, ArchiveFile::Access::Read);
-    QCOMPARE(archive.RecordCount(), 5);
+    archive.open(path_, ArchiveFile::Access::Read);
+    QCOMPARE(archive.recordCount(), 5);
     GameRecord record;
-    archive.Seek(0);
-    archive.Read(record);
-    QCOMPARE(archive.Pointer(), 1);
-    QCOMPARE(FieldToText(record.name), QStringLiteral("uno"));
-    archive.Seek(4);
-    archive.Read(record);
-    QCOMPARE(archive.Pointer(), 5);
-    QVERIFY(archive.AtEnd());
-    QCOMPARE(FieldToText(record.name), QStringLiteral("cinque"));
+    archive.seek(0);
+    archive.read(record);
+    QCOMPARE(archive.position(), 1);
+    QCOMPARE(fieldToText(record.name), QStringLiteral("uno"));
+    archive.seek(4);
+    archive.read(record);
+    QCOMPARE(archive.position(), 5);
+    QVERIFY(archive.atEnd());
+    QCOMPARE(fieldToText(record.name), QStringLiteral("cinque"));
 
     // A visit reads every record in file order, backwards seeks included.
-    archive.Seek(2);
-    archive.Read(record);
-    QCOMPARE(FieldToText(record.name), QStringLiteral("tre"));
-    archive.Seek(0);
+    archive.seek(2);
+    archive.read(record);
+    QCOMPARE(fieldToText(record.name), QStringLiteral("tre"));
+    archive.seek(0);
     QStringList titles;
-    while (!archive.AtEnd()) {
-        archive.Read(record);
-        titles << FieldToText(record.name);
+    while (!archive.atEnd()) {
+        archive.read(record);
+        titles << fieldToText(record.name);
     }
     QCOMPARE(titles, QStringList({"uno", "due", "tre", "quattro", "cinque"}));
     // The same visit without copying each record.
-    archive.Seek(1);
+    archive.seek(1);
     titles.clear();
-    while (!archive.AtEnd())
-        titles << FieldToText(archive.ReadInPlace().name);
+    while (!archive.atEnd())
+        titles << fieldToText(archive.readInPlace().name);
     QCOMPARE(titles, QStringList({"due", "tre", "quattro", "cinque"}));
-    QCOMPARE(archive.Pointer(), 5);
-    QVERIFY_THROWS_EXCEPTION(ArchiveError, archive.ReadInPlace());
-    archive.Close();
+    QCOMPARE(archive.position(), 5);
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, archive.readInPlace());
+    archive.close();
 
-    archive.Open(path_);
-    archive.Seek(archive.RecordCount());
-    archive.Write(recordNamed(QStringLiteral("sei")));
-    QCOMPARE(archive.Pointer(), 6);
-    QCOMPARE(archive.RecordCount(), 6);
-    archive.Close();
+    archive.open(path_);
+    archive.seek(archive.recordCount());
+    archive.write(recordNamed(QStringLiteral("sei")));
+    QCOMPARE(archive.position(), 6);
+    QCOMPARE(archive.recordCount(), 6);
+    archive.close();
     QCOMPARE(QFileInfo(path_).size(), 6 * qint64(RecordSize));
 }
 
@@ -186,19 +186,19 @@ void TestArchiveFile::trailingPartialRecordIsOverwrittenByAppend()
 {
     writeFile(path_, archiveOf({"uno", "due"}) + QByteArray(100, '\x7F'));
     ArchiveFile archive;
-    archive.Open(path_);
-    QCOMPARE(archive.RecordCount(), 2);
+    archive.open(path_);
+    QCOMPARE(archive.recordCount(), 2);
     GameRecord record;
     int visited = 0;
-    while (!archive.AtEnd()) {
-        archive.Read(record);
+    while (!archive.atEnd()) {
+        archive.read(record);
         ++visited;
     }
     QCOMPARE(visited, 2);
-    archive.Seek(archive.RecordCount());
-    archive.Write(recordNamed(QStringLiteral("tre")));
-    QCOMPARE(archive.Pointer(), 3);
-    archive.Close();
+    archive.seek(archive.recordCount());
+    archive.write(recordNamed(QStringLiteral("tre")));
+    QCOMPARE(archive.position(), 3);
+    archive.close();
     QCOMPARE(readFile(path_), archiveOf({"uno", "due", "tre"}));
 }
 
@@ -206,17 +206,17 @@ void TestArchiveFile::overwriteKeepsOtherRecords()
 {
     writeFile(path_, archiveOf({"uno", "due", "tre"}));
     ArchiveFile archive;
-    archive.Open(path_);
-    archive.Seek(1);
-    archive.Write(recordNamed(QStringLiteral("DUE")));
-    QCOMPARE(archive.Pointer(), 2);
+    archive.open(path_);
+    archive.seek(1);
+    archive.write(recordNamed(QStringLiteral("DUE")));
+    QCOMPARE(archive.position(), 2);
     // A read after a write sees the new record, not a stale read-ahead.
-    archive.Seek(0);
+    archive.seek(0);
     GameRecord record;
-    archive.Read(record);
-    archive.Read(record);
-    QCOMPARE(FieldToText(record.name), QStringLiteral("DUE"));
-    archive.Close();
+    archive.read(record);
+    archive.read(record);
+    QCOMPARE(fieldToText(record.name), QStringLiteral("DUE"));
+    archive.close();
     QCOMPARE(readFile(path_), archiveOf({"uno", "DUE", "tre"}));
 }
 
@@ -225,24 +225,24 @@ void TestArchiveFile::invalidOperationsFail_data()
     QTest::addColumn<std::function<void(ArchiveFile&)>>("operation");
     QTest::addColumn<bool>("open");
     GameRecord record;
-    QTest::newRow("negative seek") << std::function<void(ArchiveFile&)>([](ArchiveFile& a) { a.Seek(-1); })
+    QTest::newRow("negative seek") << std::function<void(ArchiveFile&)>([](ArchiveFile& a) { a.seek(-1); })
                                    << true;
     QTest::newRow("read at end") << std::function<void(ArchiveFile&)>([record](ArchiveFile& a) mutable {
-        a.Seek(a.RecordCount());
-        a.Read(record);
+        a.seek(a.recordCount());
+        a.read(record);
     }) << true;
     QTest::newRow("read past end") << std::function<void(ArchiveFile&)>([record](ArchiveFile& a) mutable {
-        a.Seek(7);
-        a.Read(record);
+        a.seek(7);
+        a.read(record);
     }) << true;
     QTest::newRow("count when closed")
-        << std::function<void(ArchiveFile&)>([](ArchiveFile& a) { a.RecordCount(); }) << false;
+        << std::function<void(ArchiveFile&)>([](ArchiveFile& a) { a.recordCount(); }) << false;
     QTest::newRow("pointer when closed")
-        << std::function<void(ArchiveFile&)>([](ArchiveFile& a) { a.Pointer(); }) << false;
+        << std::function<void(ArchiveFile&)>([](ArchiveFile& a) { a.position(); }) << false;
     QTest::newRow("at end when closed")
-        << std::function<void(ArchiveFile&)>([](ArchiveFile& a) { a.AtEnd(); }) << false;
+        << std::function<void(ArchiveFile&)>([](ArchiveFile& a) { a.atEnd(); }) << false;
     QTest::newRow("open a folder") << std::function<void(ArchiveFile&)>([](ArchiveFile& a) {
-        a.Open(QFileInfo(a.path()).absolutePath());
+        a.open(QFileInfo(a.path()).absolutePath());
     }) << true;
 }
 
@@ -254,9 +254,9 @@ void TestArchiveFile::invalidOperationsFail()
     const QByteArray before = readFile(path_);
     ArchiveFile archive;
     if (open)
-        archive.Open(path_);
+        archive.open(path_);
     QVERIFY_THROWS_EXCEPTION(ArchiveError, operation(archive));
-    archive.Close();
+    archive.close();
     QCOMPARE(readFile(path_), before);
 }
 
@@ -287,10 +287,10 @@ void TestArchiveFile::readOnlyArchiveIsNeverTouched()
     const int result = runUnprivileged([path] {
         return failsWithArchiveError([path] {
             ArchiveFile archive;
-            archive.Open(path);
-            archive.Seek(archive.RecordCount());
-            archive.Write(recordNamed(QStringLiteral("tre")));
-            archive.Close();
+            archive.open(path);
+            archive.seek(archive.recordCount());
+            archive.write(recordNamed(QStringLiteral("tre")));
+            archive.close();
         });
     });
     ::chmod(QFile::encodeName(dir_.path()).constData(), 0777);
@@ -314,12 +314,12 @@ void TestArchiveFile::failedAppendLeavesNoTornRecord()
         if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
             return 91;
         ArchiveFile archive;
-        if (failsWithArchiveError([&] { archive.Open(path); }) == 0)
+        if (failsWithArchiveError([&] { archive.open(path); }) == 0)
             return 92;
         return failsWithArchiveError([&] {
-            archive.Seek(archive.RecordCount());
-            archive.Write(recordNamed(QStringLiteral("tre")));
-            archive.Close();
+            archive.seek(archive.recordCount());
+            archive.write(recordNamed(QStringLiteral("tre")));
+            archive.close();
         });
     });
     QCOMPARE(result, 0);
@@ -341,14 +341,14 @@ void TestArchiveFile::concurrentAppendersKeepEveryRecord()
     QCOMPARE(second.exitCode(), 0);
 
     ArchiveFile archive;
-    archive.Open(path_, ArchiveFile::Access::Read);
-    QCOMPARE(archive.RecordCount(), 2 * PerWriter);
+    archive.open(path_, ArchiveFile::Access::Read);
+    QCOMPARE(archive.recordCount(), 2 * PerWriter);
     QCOMPARE(QFileInfo(path_).size(), 2 * PerWriter * qint64(RecordSize));
     QSet<QString> seen;
     GameRecord record;
-    while (!archive.AtEnd()) {
-        archive.Read(record);
-        const QString tag = FieldToText(record.name).section(QLatin1Char('|'), 0, 0);
+    while (!archive.atEnd()) {
+        archive.read(record);
+        const QString tag = fieldToText(record.name).section(QLatin1Char('|'), 0, 0);
         const int writer = tag.section(QLatin1Char('/'), 0, 0).toInt();
         const int sequence = tag.section(QLatin1Char('/'), 1, 1).toInt();
         const GameRecord expected = taggedRecord(writer, sequence);
@@ -360,7 +360,7 @@ void TestArchiveFile::concurrentAppendersKeepEveryRecord()
 
 void TestArchiveFile::lockRefusals_data()
 {
-    // What the lock call answers, attempt after attempt (the last answer repeats), and what Open
+    // What the lock call answers, attempt after attempt (the last answer repeats), and what open()
     // then does: work (locked or not) or give up with the archive access error.
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<bool>("opens");
@@ -390,10 +390,10 @@ void TestArchiveFile::lockRefusals()
 
     ArchiveFile archive;
     auto append = [&] {
-        archive.Open(path_);
-        archive.Seek(archive.RecordCount());
-        archive.Write(recordNamed(QStringLiteral("due")));
-        archive.Close();
+        archive.open(path_);
+        archive.seek(archive.recordCount());
+        archive.write(recordNamed(QStringLiteral("due")));
+        archive.close();
     };
     if (opens) {
         append();
@@ -423,10 +423,10 @@ void TestArchiveFile::anotherProgramsLockIsWaitedFor()
         ::close(holder);
     });
     ArchiveFile archive;
-    archive.Open(path_, ArchiveFile::Access::Read);
+    archive.open(path_, ArchiveFile::Access::Read);
     release.join();
-    QCOMPARE(archive.RecordCount(), 1);
-    archive.Close();
+    QCOMPARE(archive.recordCount(), 1);
+    archive.close();
     QCOMPARE(*waits_, QList<bool>({true, false}));
 }
 
@@ -435,12 +435,12 @@ void TestArchiveFile::writeOnReadAccessIsRefused()
     const QByteArray content = archiveOf({"uno", "due"});
     writeFile(path_, content);
     ArchiveFile archive;
-    archive.Open(path_, ArchiveFile::Access::Read);
-    archive.Seek(archive.RecordCount());
-    QVERIFY_THROWS_EXCEPTION(ArchiveError, archive.Write(recordNamed(QStringLiteral("tre"))));
-    archive.Seek(0);
-    QVERIFY_THROWS_EXCEPTION(ArchiveError, archive.Write(recordNamed(QStringLiteral("UNO"))));
-    archive.Close();
+    archive.open(path_, ArchiveFile::Access::Read);
+    archive.seek(archive.recordCount());
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, archive.write(recordNamed(QStringLiteral("tre"))));
+    archive.seek(0);
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, archive.write(recordNamed(QStringLiteral("UNO"))));
+    archive.close();
     QCOMPARE(readFile(path_), content);
 }
 

@@ -16,8 +16,8 @@ class TestFieldText : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void layoutMatchesTheFileFormat();
-    void textToField_data();
-    void textToField();
+    void textIsStoredAsTheFieldHoldsIt_data();
+    void textIsStoredAsTheFieldHoldsIt();
     void cutFallsAfterTrimming();
     void bytesAfterTheValueAreZeroed();
     void fieldToTextReadsOnlyTheValue();
@@ -40,7 +40,7 @@ void TestFieldText::layoutMatchesTheFileFormat()
     QCOMPARE(Fields.back().name, std::string_view("attachmentDescription3"));
 }
 
-void TestFieldText::textToField_data()
+void TestFieldText::textIsStoredAsTheFieldHoldsIt_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("stored"); // length byte and value
@@ -60,33 +60,33 @@ void TestFieldText::textToField_data()
     QTest::newRow("holes of the code page") << QStringLiteral(u"\u0081\u008D") << QByteArray("\x02\x81\x8D");
 }
 
-void TestFieldText::textToField()
+void TestFieldText::textIsStoredAsTheFieldHoldsIt()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, stored);
     GameRecord record;
-    TextToField(text, record.name);
+    textToField(text, record.name);
     QCOMPARE(fieldBytes(&record.name.length, 120).left(stored.size()), stored);
 }
 
 void TestFieldText::cutFallsAfterTrimming()
 {
     GameRecord record;
-    TextToField(QString(130, QLatin1Char('x')), record.name);
+    textToField(QString(130, QLatin1Char('x')), record.name);
     QCOMPARE(int(record.name.length), 120);
 
     // Trimming happens before the cut, so a stored value may end in a blank.
-    TextToField(QStringLiteral("  abc defgh  "), record.year);
+    textToField(QStringLiteral("  abc defgh  "), record.year);
     QCOMPARE(fieldBytes(&record.year.length, 4), QByteArray("\x04"
                                                             "abc "));
-    QCOMPARE(FieldToText(record.year), QStringLiteral("abc"));
+    QCOMPARE(fieldToText(record.year), QStringLiteral("abc"));
 }
 
 void TestFieldText::bytesAfterTheValueAreZeroed()
 {
     GameRecord record;
-    TextToField(QStringLiteral("Monopoly deluxe edition"), record.publisher);
-    TextToField(QStringLiteral("Go"), record.publisher);
+    textToField(QStringLiteral("Monopoly deluxe edition"), record.publisher);
+    textToField(QStringLiteral("Go"), record.publisher);
     QByteArray expected("\x02Go");
     expected.append(QByteArray(48, '\0'));
     QCOMPARE(fieldBytes(&record.publisher.length, 50), expected);
@@ -97,20 +97,20 @@ void TestFieldText::fieldToTextReadsOnlyTheValue()
     GameRecord record;
     record.year.length = 2;
     record.year.bytes = {'1', '9', '8', '4'};
-    QCOMPARE(FieldToText(record.year), QStringLiteral("19"));
+    QCOMPARE(fieldToText(record.year), QStringLiteral("19"));
     record.marketValue.length = 6;
     std::memcpy(record.marketValue.bytes.data(), " 1,50\x09garbage", 12);
-    QCOMPARE(FieldToText(record.marketValue), QStringLiteral("1,50"));
+    QCOMPARE(fieldToText(record.marketValue), QStringLiteral("1,50"));
 }
 
 void TestFieldText::oversizedLengthByteIsReadAsCapacity()
 {
     // Only a damaged file has one; it must never read into the next field.
     GameRecord record;
-    TextToField(QStringLiteral("Nord"), record.countryOfOrigin);
+    textToField(QStringLiteral("Nord"), record.countryOfOrigin);
     record.year.length = 255;
     record.year.bytes = {'2', '0', '2', '6'};
-    QCOMPARE(FieldToText(record.year), QStringLiteral("2026"));
+    QCOMPARE(fieldToText(record.year), QStringLiteral("2026"));
 }
 
 void TestFieldText::everyByteRoundTrips()
@@ -120,10 +120,10 @@ void TestFieldText::everyByteRoundTrips()
     for (int b = 0x21; b <= 0xFF; ++b) {
         record.idCode.length = 1;
         record.idCode.bytes[0] = static_cast<std::uint8_t>(b);
-        const QString text = FieldToText(record.idCode);
+        const QString text = fieldToText(record.idCode);
         QCOMPARE(text.size(), 1);
         GameRecord again;
-        TextToField(text, again.idCode);
+        textToField(text, again.idCode);
         QCOMPARE(int(again.idCode.length), 1);
         QCOMPARE(int(again.idCode.bytes[0]), b);
     }
@@ -140,7 +140,7 @@ void TestFieldText::forSaleMark()
     QCOMPARE(readForSale(record), std::optional<bool>(false));
     record.forSale.length = 0;
     QCOMPARE(readForSale(record), std::nullopt);
-    TextToField(QStringLiteral("si"), record.forSale);
+    textToField(QStringLiteral("si"), record.forSale);
     QCOMPARE(readForSale(record), std::nullopt);
 }
 

@@ -317,7 +317,7 @@ void TestGameArchive::importCrashAtEveryStep()
 
     ArchiveFile reopened;
     GameArchive::openForReading(reopened, archive_);
-    reopened.Close();
+    reopened.close();
     const QByteArray after = readFile(archive_);
     const QByteArray imported =
         archiveOf({"Gioco 1", "Gioco 2", "Importato 1", "Importato 2", "Importato 3"});
@@ -344,8 +344,8 @@ void TestGameArchive::importThatCannotBeUndoneSaysSo()
     QVERIFY(owner().changeInterrupted());
     ArchiveFile reopened;
     GameArchive::openForReading(reopened, archive_);
-    QCOMPARE(reopened.RecordCount(), 1);
-    reopened.Close();
+    QCOMPARE(reopened.recordCount(), 1);
+    reopened.close();
     QCOMPARE(readFile(archive_), before);
     QVERIFY(!owner().changeInterrupted());
 }
@@ -378,12 +378,12 @@ void TestGameArchive::readOnlyArchiveOpensForReading()
             ArchiveFile reader;
             owner.openForReading(reader);
             GameRecord record;
-            reader.Seek(2);
-            reader.Read(record);
-            if (reader.RecordCount() != 3 ||
+            reader.seek(2);
+            reader.read(record);
+            if (reader.recordCount() != 3 ||
                 std::memcmp(&record, recordBytes(QStringLiteral("Gioco 3")).constData(), RecordSize) != 0)
                 return 10;
-            reader.Close();
+            reader.close();
             if (owner.writable())
                 return 11;
             int refusals = 0;
@@ -437,8 +437,8 @@ void TestGameArchive::readerWithoutLocksLeavesAnInterruptedChange()
 
     ArchiveFile reader;
     owner().openForReading(reader);
-    QCOMPARE(reader.RecordCount(), 3);
-    reader.Close();
+    QCOMPARE(reader.recordCount(), 3);
+    reader.close();
     QVERIFY(owner().changeInterrupted());
     QCOMPARE(readFile(archive_), archiveBefore);
     QCOMPARE(photoFiles(photos_), photosBefore);

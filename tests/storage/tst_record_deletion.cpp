@@ -72,8 +72,8 @@ int recordsAfterReopening(const QString& archive)
 {
     ArchiveFile reopened;
     GameArchive::openForReading(reopened, archive);
-    const int count = reopened.RecordCount();
-    reopened.Close();
+    const int count = reopened.recordCount();
+    reopened.close();
     return count;
 }
 
@@ -660,14 +660,14 @@ void TestRecordDeletion::openFollowsArchiveReplacedDuringTheWait()
         ::close(holder);
     });
     ArchiveFile opened;
-    opened.Open(archive_);
+    opened.open(archive_);
     replace.join();
-    QCOMPARE(opened.RecordCount(), 1);
-    opened.Seek(opened.RecordCount());
+    QCOMPARE(opened.recordCount(), 1);
+    opened.seek(opened.recordCount());
     GameRecord record;
     std::memcpy(&record, recordBytes(QStringLiteral("tre")).constData(), RecordSize);
-    opened.Write(record);
-    opened.Close();
+    opened.write(record);
+    opened.close();
     QCOMPARE(readFile(archive_), archiveOf({"due", "tre"}));
 }
 

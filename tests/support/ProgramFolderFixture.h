@@ -20,7 +20,7 @@ public:
     ProgramFolderFixture() { brivanto::setProgramFolderForTesting(dir.path()); }
     ~ProgramFolderFixture() { brivanto::setProgramFolderForTesting({}); }
 
-    QString path(const QString& name) const { return brivanto::ProgramFolder() + name; }
+    QString path(const QString& name) const { return brivanto::programFolder() + name; }
 
     void writeFile(const QString& name, const QByteArray& bytes = {}) const
     {
