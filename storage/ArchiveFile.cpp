@@ -1,6 +1,11 @@
 #include "storage/ArchiveFile.h"
 
+#include "platform/FileCalls.h"
+
 #include "storage/LockWait.h"
+#include "storage/StorageFiles.h"
+
+#include <QFileInfo>
 
 #include <QFile>
 
@@ -31,7 +36,7 @@ std::int64_t offsetOf(std::int64_t index)
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size, std::int64_t offset)
 {
     while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
+        const ssize_t n = platform::fileCalls().pwrite(fd, data, size, offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -93,11 +98,20 @@ void ArchiveFile::open(const QString& path, Access access)
     for (int round = 0;; ++round) {
         if (round == 100)
             fail("archive replaced again and again", EAGAIN);
-        int fd = ::open(name.constData(), mode | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT)
-            fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        int fd = platform::fileCalls().open(name.constData(), mode | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            fd = platform::fileCalls().open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0) { // the new, empty archive keeps its name through a power cut
+                try {
+                    storage_files::syncFolder(QFileInfo(path).absolutePath());
+                } catch (const ArchiveError&) {
+                    platform::fileCalls().close(fd);
+                    throw;
+                }
+            }
+        }
         if (fd < 0 && errno == EEXIST) // created by someone else in between: open theirs
-            fd = ::open(name.constData(), mode | O_CLOEXEC);
+            fd = platform::fileCalls().open(name.constData(), mode | O_CLOEXEC);
         if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && access == Access::Write &&
             ::access(name.constData(), R_OK) == 0)
             throw ArchiveReadOnlyError("archive not writable");
@@ -261,7 +275,7 @@ void ArchiveFile::append(const GameRecord* records, std::size_t count)
     written_ = true;
     // The disk starts on these records now, while the caller makes the next ones, so that sync()
     // waits only for the last. Only a hint: where it is not done, sync() writes everything.
-    ::sync_file_range(fd_, offset, static_cast<off_t>(count * RecordSize), SYNC_FILE_RANGE_WRITE);
+    platform::fileCalls().syncFileRange(fd_, offset, static_cast<off_t>(count * RecordSize));
     length_ = std::max(length_, offset + static_cast<std::int64_t>(count * RecordSize));
     pointer_ = static_cast<std::int32_t>(first + static_cast<std::int64_t>(count));
 }
@@ -275,9 +289,10 @@ bool ArchiveFile::undoAppends() noexcept
     const std::int64_t wholeEnd = offsetOf(appendStart_ / static_cast<std::int64_t>(RecordSize));
     bool undone = appendTail_.empty() || writeAll(fd_, appendTail_.data(), appendTail_.size(), wholeEnd);
     int truncated;
-    while ((truncated = ::ftruncate(fd_, appendStart_)) != 0 && errno == EINTR) {
+    while ((truncated = platform::fileCalls().ftruncate(fd_, appendStart_)) != 0 && errno == EINTR) {
     }
-    undone = undone && truncated == 0 && ::fdatasync(fd_) == 0;
+    undone = undone && truncated == 0 && platform::fileCalls().fdatasync(fd_) == 0;
+    written_ = written_ && !undone;
     length_ = appendStart_;
     appendTail_.clear();
     pointer_ = std::min(pointer_, static_cast<std::int32_t>(recordCount()));
@@ -287,15 +302,16 @@ bool ArchiveFile::undoAppends() noexcept
 void ArchiveFile::sync()
 {
     requireOpen();
-    if (written_ && ::fdatasync(fd_) != 0)
+    if (written_ && platform::fileCalls().fdatasync(fd_) != 0)
         fail("sync");
+    written_ = false; // nothing left for close() to sync
 }
 
 void ArchiveFile::restoreAfterFailedWrite(std::int64_t offset, const std::vector<std::uint8_t>& previous)
 {
     if (!previous.empty())
         writeAll(fd_, previous.data(), previous.size(), offset);
-    while (::ftruncate(fd_, length_) != 0 && errno == EINTR) {
+    while (platform::fileCalls().ftruncate(fd_, length_) != 0 && errno == EINTR) {
     }
 }
 
@@ -308,9 +324,9 @@ void ArchiveFile::close()
     locked_ = false;
     bufferCount_ = 0;
     // Records written by this action reach the disk before the user is told they are saved.
-    const bool synced = !written_ || ::fdatasync(fd) == 0;
+    const bool synced = !written_ || platform::fileCalls().fdatasync(fd) == 0;
     const int syncError = errno;
-    if (::close(fd) != 0 && errno != EINTR)
+    if (platform::fileCalls().close(fd) != 0 && errno != EINTR)
         fail("close");
     if (!synced)
         fail("sync", syncError);
@@ -319,7 +335,7 @@ void ArchiveFile::close()
 void ArchiveFile::closeQuietly() noexcept
 {
     if (fd_ >= 0)
-        ::close(fd_);
+        platform::fileCalls().close(fd_);
     fd_ = -1;
     locked_ = false;
     bufferCount_ = 0;

@@ -1,5 +1,9 @@
 #include "storage/ArchiveFolder.h"
 
+#include "platform/FileCalls.h"
+#include "storage/ArchiveFile.h"
+#include "storage/StorageFiles.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -70,11 +74,17 @@ int createEmptyArchive(const QString& path)
     const QByteArray name = QFile::encodeName(path);
     if (name.contains('\0'))
         return EINVAL;
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = platform::fileCalls().open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
-    if (::close(fd) != 0 && errno != EINTR)
+    if (platform::fileCalls().close(fd) != 0 && errno != EINTR)
         return errno;
+    // The new name is on the disk before the user is told the archive exists.
+    try {
+        storage_files::syncFolder(QFileInfo(path).absolutePath());
+    } catch (const ArchiveError&) {
+        return errno ? errno : EIO;
+    }
     return 0;
 }
 

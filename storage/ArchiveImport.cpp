@@ -1,5 +1,7 @@
 #include "storage/ArchiveImport.h"
 
+#include "platform/FileCalls.h"
+
 #include "storage/StorageFiles.h"
 
 #include <QByteArrayList>
@@ -74,7 +76,7 @@ void ArchiveImport::begin()
         syncFolder(folder_);
     } catch (const ArchiveError&) {
         begun_ = false;
-        ::unlink(native(journal_).constData());
+        platform::fileCalls().unlink(native(journal_).constData());
         throw;
     }
     reachStep(steps_, "giornale scritto");
@@ -137,8 +139,8 @@ void recoverImport(ArchiveFile& archive, ChangeSteps* steps)
         if (archive.byteLength() > end) {
             const std::int64_t length = std::min(journal->length, archive.byteLength());
             if ((!journal->tail.isEmpty() &&
-                 ::pwrite(fd, journal->tail.constData(), std::size_t(length - end), end) != length - end) ||
-                ::ftruncate(fd, length) != 0 || ::fdatasync(fd) != 0)
+                 platform::fileCalls().pwrite(fd, journal->tail.constData(), std::size_t(length - end), end) != length - end) ||
+                platform::fileCalls().ftruncate(fd, length) != 0 || platform::fileCalls().fdatasync(fd) != 0)
                 fail("undo import");
         }
     }

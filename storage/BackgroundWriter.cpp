@@ -1,5 +1,7 @@
 #include "storage/BackgroundWriter.h"
 
+#include "platform/FileCalls.h"
+
 #include <QFileDevice>
 
 #include <fcntl.h>
@@ -73,7 +75,7 @@ BackgroundWriter::Write writeToDevice(QIODevice& device)
             return false;
         // Only a hint: where it is not taken, the sync writes everything.
         if (handle >= 0)
-            ::sync_file_range(handle, offset, size, SYNC_FILE_RANGE_WRITE);
+            platform::fileCalls().syncFileRange(handle, offset, size);
         offset += size;
         return true;
     };

@@ -1,7 +1,10 @@
 #include "storage/FileReplacement.h"
 
+#include "platform/FileCalls.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdlib>
@@ -39,22 +42,18 @@ QString fileBehindLinks(const QString& path)
     return target.isEmpty() ? path : target;
 }
 
-bool replaceFileWhole(const QString& path, const QByteArray& bytes)
+bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& takesPlaceOf)
 {
-    if (path.isEmpty() || bytes.isEmpty())
-        return false;
-    const QString target = fileBehindLinks(path);
-    const QFileInfo info(target);
-    QByteArray temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                             QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    auto& calls = platform::fileCalls();
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = calls.open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0)
         return false;
     const char* data = bytes.constData();
     std::size_t left = std::size_t(bytes.size());
     bool written = true;
     while (written && left > 0) {
-        const ssize_t n = ::write(fd, data, left);
+        const ssize_t n = calls.write(fd, data, left);
         if (n < 0 && errno == EINTR)
             continue;
         written = n > 0;
@@ -66,17 +65,39 @@ bool replaceFileWhole(const QString& path, const QByteArray& bytes)
     struct stat old
     {
     };
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0)
+    if (::stat(QFile::encodeName(takesPlaceOf).constData(), &old) == 0)
         takeOverOwnership(fd, old);
     else
         (void)::fchmod(fd, 0666 & ~currentUmask());
-    written = written && ::fdatasync(fd) == 0;
-    written = ::close(fd) == 0 && written;
-    if (!written || ::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
-        ::unlink(temporary.constData());
+    written = written && calls.fdatasync(fd) == 0;
+    written = calls.close(fd) == 0 && written;
+    if (!written)
+        calls.unlink(name.constData());
+    return written;
+}
+
+bool replaceFileWhole(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty() || bytes.isEmpty())
         return false;
+    const QString target = fileBehindLinks(path);
+    const QFileInfo info(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString temporary = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+                                  QString::number(QRandomGenerator::global()->generate64(), 36);
+        if (!writeNewFile(temporary, bytes, target)) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        if (platform::fileCalls().rename(QFile::encodeName(temporary).constData(),
+                                         QFile::encodeName(target).constData()) != 0) {
+            platform::fileCalls().unlink(QFile::encodeName(temporary).constData());
+            return false;
+        }
+        return true;
     }
-    return true;
+    return false;
 }
 
 } // namespace brivanto

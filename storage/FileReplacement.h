@@ -17,6 +17,11 @@ void takeOverOwnership(int fd, const struct stat& old);
 // photo replaces the link's target, never the link. A path that names nothing is returned as is.
 QString fileBehindLinks(const QString& path);
 
+// Creates the file `path`, which must not exist, with `bytes`, flushed to the disk, with the mode,
+// group and owner of `takesPlaceOf` (the file it is to replace). False on any failure, with errno
+// set and no file left behind; the folder is not synced.
+bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& takesPlaceOf);
+
 // Writes `bytes` as the whole file at `path`: into a new file of the same folder, flushed to the
 // disk, then renamed over the old one, which keeps its mode, group and owner. False on any
 // failure; the old file is then untouched and no new file is left behind.

@@ -1,6 +1,7 @@
 #include "storage/GameArchive.h"
 
 #include "storage/FileReplacement.h"
+#include "storage/SaveJournal.h"
 #include "storage/StorageFiles.h"
 
 #include <QDir>
@@ -32,23 +33,29 @@ bool GameArchive::writable() const
 
 bool GameArchive::changeInterrupted() const
 {
-    return interruptedDeletionPending(archive_) || storage_files::exists(importJournalPath(archive_));
+    return interruptedDeletionPending(archive_) || storage_files::exists(importJournalPath(archive_)) ||
+           storage_files::exists(saveJournalPath(archive_));
 }
 
 void GameArchive::openForChange(ArchiveFile& file) const
 {
     // Each round that finds a journal puts the archive right and opens it again, so that what is
     // read afterwards is the archive as the recovery left it.
+    const SavePaths paths{archive_, photoFolder_, name_};
     for (int round = 0;; ++round) {
         file.open(archive_, ArchiveFile::Access::Write);
-        if (!changeInterrupted())
+        if (!changeInterrupted()) {
+            removeUncommittedSave(paths);
             return;
+        }
         if (round == 3)
             throw ArchiveError("interrupted change cannot be finished");
         if (interruptedDeletionPending(archive_))
             recoverDeletion(archive_, steps_);
         if (storage_files::exists(importJournalPath(archive_)))
             recoverImport(file, steps_);
+        if (storage_files::exists(saveJournalPath(archive_)))
+            finishSave(file, paths, steps_);
     }
 }
 
@@ -85,11 +92,6 @@ PhotosPresent GameArchive::listPhotos(int first, int last) const
     return std::move(listing.photos);
 }
 
-bool GameArchive::writePhoto(int position, char slot, const QByteArray& bytes) const
-{
-    return QDir().mkpath(photoFolder_) && replaceFileWhole(photoPath(position, slot), bytes);
-}
-
 SaveResult GameArchive::saveRecord(int position, QByteArrayView loadedRecord, const GameRecord& record,
                                    const PhotoBytes& photos) const
 {
@@ -98,7 +100,6 @@ SaveResult GameArchive::saveRecord(int position, QByteArrayView loadedRecord, co
     openForChange(file);
     const int count = file.recordCount();
     if (position == 0) {
-        file.seek(count);
         result.outcome = SaveOutcome::Appended;
         result.position = count + 1;
     } else {
@@ -107,19 +108,48 @@ SaveResult GameArchive::saveRecord(int position, QByteArrayView loadedRecord, co
         file.seek(position - 1);
         if (std::memcmp(&file.readInPlace(), loadedRecord.data(), RecordSize) != 0)
             return result;
-        file.seek(position - 1);
         result.outcome = SaveOutcome::Written;
         result.position = position;
     }
-    file.write(record);
-    file.sync(); // the record reaches the disk before its photos change
-    reachStep(steps_, "scheda scritta");
-    // Still under the lock: a deletion on another workstation cannot move a photo between the
-    // record and its photos, nor rename another game's photo over one just written.
-    if (photos.a)
-        result.photosWritten = writePhoto(result.position, 'A', *photos.a) && result.photosWritten;
-    if (photos.b)
-        result.photosWritten = writePhoto(result.position, 'B', *photos.b) && result.photosWritten;
+    const SavePaths paths{archive_, photoFolder_, name_};
+    SavePlan plan{result.position, recordView(record).toByteArray(), {}};
+    // The new photos wait, synced, in the staging folder; one that cannot be written there is left
+    // out and the result says so, but the record is still saved.
+    const QString staging = saveStagingFolder(photoFolder_, name_);
+    for (const auto& [slot, bytes] : {std::pair{'A', &photos.a}, std::pair{'B', &photos.b}}) {
+        if (!*bytes)
+            continue;
+        const QString finalPath = photoPath(result.position, slot);
+        const QString name = QFileInfo(finalPath).fileName();
+        const QString staged = staging + QLatin1Char('/') + name;
+        const bool written = storage_files::makeFolders(staging) &&
+                             (storage_files::removeFileQuietly(staged), writeNewFile(staged, **bytes, finalPath));
+        if (written)
+            plan.photos.append(name);
+        result.photosWritten = written && result.photosWritten;
+    }
+    if (!plan.photos.isEmpty())
+        storage_files::syncFolder(staging);
+    reachStep(steps_, "foto preparate");
+    // The commit: once the journal is on the disk, recovery finishes the save from it alone.
+    try {
+        storage_files::writeWholeJournal(saveJournalPath(archive_), encodeSavePlan(plan), true);
+        storage_files::syncFolder(QFileInfo(archive_).absolutePath());
+    } catch (const ArchiveError&) {
+        storage_files::removeFileQuietly(saveJournalPath(archive_));
+        removeUncommittedSave(paths);
+        throw;
+    }
+    reachStep(steps_, "giornale scritto");
+    try {
+        writeSavedRecord(file, plan, steps_);
+    } catch (const ArchiveError&) {
+        // The write put back what it replaced: the save did not happen.
+        storage_files::removeFileQuietly(saveJournalPath(archive_));
+        removeUncommittedSave(paths);
+        throw;
+    }
+    endSave(paths, plan, steps_);
     file.close();
     return result;
 }

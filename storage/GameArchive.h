@@ -199,7 +199,6 @@ public:
 
 private:
     void openForChange(ArchiveFile& file) const;
-    bool writePhoto(int position, char slot, const QByteArray& bytes) const;
 
     QString archive_;
     QString photoFolder_;

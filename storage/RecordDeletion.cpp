@@ -1,5 +1,7 @@
 #include "storage/RecordDeletion.h"
 
+#include "platform/FileCalls.h"
+
 #include "storage/ArchiveFile.h"
 #include "storage/DeletedPhotos.h"
 #include "storage/DeletionJournal.h"
@@ -33,11 +35,12 @@ void removeStaging(const QString& staging, const QString& keep)
     if (!exists(staging))
         return;
     for (const QString& folder : {QString(staging + QLatin1Char('/') + StagedTrashFolder), staging}) {
-        const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QFileInfo& file : files)
-            if (disposeOfDeletedPhoto(file.filePath(), keep) == PhotoDisposal::Failed)
-                fail("keep " + file.filePath().toStdString(), EIO);
-        if (::rmdir(native(folder).constData()) != 0 && errno != ENOENT)
+        QStringList files;
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            files << file.filePath();
+        if (disposeOfDeletedPhotos(files, keep).contains(PhotoDisposal::Failed))
+            fail("keep " + folder.toStdString(), EIO);
+        if (platform::fileCalls().rmdir(native(folder).constData()) != 0 && errno != ENOENT)
             fail("remove folder " + folder.toStdString());
     }
 }
@@ -60,7 +63,7 @@ void copyRange(int from, int to, std::int64_t offset, std::int64_t length)
             fail("write new archive");
         // Only a hint: where it is not taken, the sync writes everything.
         if (written >= 0) {
-            ::sync_file_range(to, written, n, SYNC_FILE_RANGE_WRITE);
+            platform::fileCalls().syncFileRange(to, written, n);
             written += n;
         }
         offset += n;
@@ -123,15 +126,24 @@ void writeJournal(const Paths& paths, const DeletionPlan& plan, bool durable)
         syncFolder(paths.archiveFolder);
 }
 
+// Photos moved out of the staging folder: a move between two folders is on the disk only once
+// both are synced (without the staging folder's sync a power cut may bring it back there).
+void syncMovedPhotos(const Paths& paths)
+{
+    if (exists(paths.staging))
+        syncFolder(paths.staging);
+    syncFolder(paths.photoFolder);
+}
+
 void rollBack(const Paths& paths, const DeletionPlan& plan)
 {
     for (const QString& name : plan.deleted)
         moveIfThere(paths.stagedDeleted(name), paths.photo(name));
     for (const QString& name : plan.renames)
         moveIfThere(paths.staged(name), paths.photo(sourceOf(plan, name)));
-    removeStaging(paths.staging, paths.kept());
     if (!plan.renames.isEmpty() || !plan.deleted.isEmpty())
-        syncFolder(paths.photoFolder);
+        syncMovedPhotos(paths);
+    removeStaging(paths.staging, paths.kept());
     removeFile(paths.journal);
     syncFolder(paths.archiveFolder);
     removeFile(paths.newArchive);
@@ -144,16 +156,17 @@ void complete(const Paths& paths, const DeletionPlan& plan, DeletionResult& resu
     // staged photo has moved, a name of the deleted record may hold that photo instead.
     const bool movingBegun = std::any_of(plan.renames.cbegin(), plan.renames.cend(),
                                          [&](const QString& name) { return !exists(paths.staged(name)); });
+    QStringList deleted;
     for (const QString& name : plan.deleted) {
-        QString from;
         if (exists(paths.stagedDeleted(name)))
-            from = paths.stagedDeleted(name);
+            deleted << paths.stagedDeleted(name);
         else if (!movingBegun && exists(paths.photo(name)))
-            from = paths.photo(name);
-        if (!from.isEmpty()) {
-            const PhotoDisposal disposal = disposeOfDeletedPhoto(from, paths.kept());
+            deleted << paths.photo(name);
+    }
+    if (!deleted.isEmpty()) {
+        for (const PhotoDisposal disposal : disposeOfDeletedPhotos(deleted, paths.kept())) {
             if (disposal == PhotoDisposal::Failed)
-                fail("dispose of " + name.toStdString(), EIO);
+                fail("dispose of the deleted photos", EIO);
             ++(disposal == PhotoDisposal::Trash ? result.photosInTrash : result.photosKept);
         }
         reachStep(steps, "foto eliminata");
@@ -163,11 +176,12 @@ void complete(const Paths& paths, const DeletionPlan& plan, DeletionResult& resu
         reachStep(steps, "foto spostata");
     }
     if (!plan.renames.isEmpty())
-        syncFolder(paths.photoFolder);
+        syncMovedPhotos(paths);
     removeStaging(paths.staging, paths.kept());
     reachStep(steps, "cartella di appoggio rimossa");
+    // Not synced: a journal that a power cut brings back only does this step again, which finds
+    // nothing left to do, and every later change syncs this folder before it moves a photo.
     removeFile(paths.journal);
-    syncFolder(paths.archiveFolder);
     reachStep(steps, "giornale rimosso");
 }
 
@@ -198,7 +212,7 @@ void planPhotos(const Paths& paths, DeletionPlan& plan)
 
 void stagePhotos(const Paths& paths, const DeletionPlan& plan, ChangeSteps* steps)
 {
-    if (::mkdir(native(paths.staging).constData(), 0777) != 0)
+    if (platform::fileCalls().mkdir(native(paths.staging).constData(), 0777) != 0)
         fail("staging folder");
     for (const QString& name : plan.renames) {
         move(paths.photo(sourceOf(plan, name)), paths.staged(name));
@@ -302,7 +316,7 @@ DeletionResult deleteRecordHeld(ArchiveFile& archive, const DeletionFiles& files
         // Locked before it takes the archive's name, so that nobody writes into it before the
         // photos have followed their records.
         next.reset(
-            ::open(native(paths.newArchive).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+            platform::fileCalls().open(native(paths.newArchive).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (next.get() < 0)
             fail("create new archive");
         takeOverOwnership(next.get(), old);
@@ -312,7 +326,7 @@ DeletionResult deleteRecordHeld(ArchiveFile& archive, const DeletionFiles& files
         reachStep(steps, "nuovo archivio, prima parte");
         copyRange(archive.nativeHandle(), next.get(), before + std::int64_t(RecordSize),
                   length - before - std::int64_t(RecordSize));
-        if (::fsync(next.get()) != 0)
+        if (platform::fileCalls().fsync(next.get()) != 0)
             fail("sync new archive");
         reachStep(steps, "nuovo archivio scritto");
         struct stat made
@@ -330,7 +344,7 @@ DeletionResult deleteRecordHeld(ArchiveFile& archive, const DeletionFiles& files
         if (!plan.renames.isEmpty())
             stagePhotos(paths, plan, steps);
         reachStep(steps, "foto pronte");
-        if (::rename(native(paths.newArchive).constData(), native(paths.archive).constData()) != 0)
+        if (platform::fileCalls().rename(native(paths.newArchive).constData(), native(paths.archive).constData()) != 0)
             fail("replace archive");
     } catch (const ArchiveError&) {
         try {

@@ -1,8 +1,12 @@
 #include "storage/StorageFiles.h"
 
+#include "platform/FileCalls.h"
+
 #include "storage/ArchiveFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -25,14 +29,14 @@ void fail(const std::string& what, int error)
 void Descriptor::reset(int fd)
 {
     if (fd_ >= 0)
-        ::close(fd_);
+        platform::fileCalls().close(fd_);
     fd_ = fd;
 }
 
 void syncFolder(const QString& folder)
 {
-    const Descriptor fd(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0 || (::fsync(fd.get()) != 0 && errno != EINVAL))
+    const Descriptor fd(platform::fileCalls().open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0 || (platform::fileCalls().fsync(fd.get()) != 0 && errno != EINVAL))
         fail("sync folder " + folder.toStdString());
 }
 
@@ -44,16 +48,39 @@ bool exists(const QString& path)
     return ::lstat(native(path).constData(), &info) == 0;
 }
 
+bool makeFolders(const QString& folder)
+{
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent == path || !makeFolders(parent))
+        return false;
+    if (platform::fileCalls().mkdir(native(path).constData(), 0777) != 0 && errno != EEXIST)
+        return false;
+    try {
+        syncFolder(parent);
+    } catch (const ArchiveError&) {
+        return false;
+    }
+    return QFileInfo(path).isDir();
+}
+
 void removeFile(const QString& path)
 {
-    if (::unlink(native(path).constData()) != 0 && errno != ENOENT)
+    if (platform::fileCalls().unlink(native(path).constData()) != 0 && errno != ENOENT)
         fail("remove " + path.toStdString());
+}
+
+void removeFileQuietly(const QString& path)
+{
+    platform::fileCalls().unlink(native(path).constData());
 }
 
 bool writeAll(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = platform::fileCalls().write(fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -69,13 +96,13 @@ bool writeAll(int fd, const char* data, std::size_t size)
 
 void move(const QString& from, const QString& to)
 {
-    if (::rename(native(from).constData(), native(to).constData()) != 0)
+    if (platform::fileCalls().rename(native(from).constData(), native(to).constData()) != 0)
         fail("move " + from.toStdString());
 }
 
 void moveIfThere(const QString& from, const QString& to)
 {
-    if (::rename(native(from).constData(), native(to).constData()) != 0 && errno != ENOENT)
+    if (platform::fileCalls().rename(native(from).constData(), native(to).constData()) != 0 && errno != ENOENT)
         fail("move " + from.toStdString());
 }
 
@@ -84,17 +111,17 @@ void writeWholeJournal(const QString& path, const QByteArray& bytes, bool durabl
     const QString partial = path + QStringLiteral(".parziale");
     {
         const Descriptor fd(
-            ::open(native(partial).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+            platform::fileCalls().open(native(partial).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
         if (fd.get() < 0 || !writeAll(fd.get(), bytes.constData(), std::size_t(bytes.size())) ||
-            (durable && ::fsync(fd.get()) != 0)) {
+            (durable && platform::fileCalls().fsync(fd.get()) != 0)) {
             const int error = errno;
-            ::unlink(native(partial).constData());
+            platform::fileCalls().unlink(native(partial).constData());
             fail("write journal", error);
         }
     }
-    if (::rename(native(partial).constData(), native(path).constData()) != 0) {
+    if (platform::fileCalls().rename(native(partial).constData(), native(path).constData()) != 0) {
         const int error = errno;
-        ::unlink(native(partial).constData());
+        platform::fileCalls().unlink(native(partial).constData());
         fail("journal", error);
     }
 }

@@ -31,7 +31,12 @@ private:
 // A rename or a new name inside a folder reaches the disk with the folder itself.
 void syncFolder(const QString& folder);
 bool exists(const QString& path);
+// Makes `folder` and every missing folder above it, each new one synced with its parent, so that
+// what is put in it later can be made durable. False when one cannot be made.
+bool makeFolders(const QString& folder);
 void removeFile(const QString& path);
+// For a clean-up on a path that is already failing: an error is not reported.
+void removeFileQuietly(const QString& path);
 bool writeAll(int fd, const char* data, std::size_t size);
 void move(const QString& from, const QString& to);
 // Moves `from` to `to` unless that was done before: `from` is gone.

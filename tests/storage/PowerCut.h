@@ -44,6 +44,10 @@ struct Change
         SyncFile,
         SyncFolder
     };
+    Change(Kind k = Write, int i = -1, QString f = {}, QString n = {})
+        : kind(k), inode(i), folder(std::move(f)), name(std::move(n))
+    {}
+
     Kind kind = Write;
     int inode = -1;
     QString folder, name;     // relative to the root; "" is the root itself
@@ -211,6 +215,12 @@ public:
     ~Recorder() override { brivanto::platform::setFileCalls(nullptr); }
 
     const Tree& before() const { return before_; }
+    // The step the change under test has reached, named in the label of each sync after it.
+    void setStep(const QString& step) { step_ = step; }
+    // Makes sync call number `n` (from 0) do nothing, as code without that sync would.
+    void dropSync(int n) { dropped_ = n; }
+    // For each sync made (or dropped): the step it came in and what it synced.
+    const QStringList& syncLabels() const { return syncLabels_; }
     const QVector<Change>& changes() const { return changes_; }
     // Whatever changed under the root without going through the recorder.
     QStringList untracked() const
@@ -250,10 +260,12 @@ public:
         }
         if (inodeOf_.contains(*relative))
             fileOf_.insert(fd, inodeOf_.value(*relative));
+        pathOf_.insert(fd, *relative);
         return fd;
     }
     int close(int fd) override
     {
+        pathOf_.remove(fd);
         fileOf_.remove(fd);
         folderOf_.remove(fd);
         return FileCalls::close(fd);
@@ -283,8 +295,8 @@ public:
         }
         return result;
     }
-    int fsync(int fd) override { return sync(fd, FileCalls::fsync(fd)); }
-    int fdatasync(int fd) override { return sync(fd, FileCalls::fdatasync(fd)); }
+    int fsync(int fd) override { return dropping(fd) ? 0 : sync(fd, FileCalls::fsync(fd)); }
+    int fdatasync(int fd) override { return dropping(fd) ? 0 : sync(fd, FileCalls::fdatasync(fd)); }
     int rename(const char* from, const char* to) override
     {
         const std::optional<QString> a = inside(from), b = inside(to);
@@ -391,6 +403,15 @@ private:
         }
     }
 
+    // Labels the sync call on `fd`, and whether it is the one to leave out.
+    bool dropping(int fd)
+    {
+        const QString what = folderOf_.contains(fd) ? QStringLiteral("cartella \"%1\"").arg(folderOf_.value(fd))
+                                                    : QStringLiteral("file \"%1\"").arg(pathOf_.value(fd));
+        syncLabels_.append(step_ + QStringLiteral(" -> ") + what);
+        return int(syncLabels_.size()) - 1 == dropped_;
+    }
+
     int sync(int fd, int result)
     {
         if (result == 0) {
@@ -410,6 +431,10 @@ private:
     QMap<QString, int> inodeOf_; // file path -> inode
     QMap<int, int> fileOf_;      // descriptor -> inode
     QMap<int, QString> folderOf_; // descriptor -> folder
+    QMap<int, QString> pathOf_;   // descriptor -> file
+    QString step_;
+    int dropped_ = -1;
+    QStringList syncLabels_;
 };
 
 // Whether change `i` of the first `count` is on the disk: a sync that covers it came after it.
@@ -468,7 +493,7 @@ inline QVector<QSet<int>> keptSets(const QVector<int>& lost)
 {
     QVector<QSet<int>> sets{{}};
     for (int i : lost)
-        sets.append({i});
+        sets.append(QSet<int>{i});
     if (lost.size() > 1)
         sets.append(QSet<int>(lost.cbegin(), lost.cend()));
     return sets;

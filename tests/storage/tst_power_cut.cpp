@@ -1,0 +1,402 @@
+#include "storage/ArchiveImport.h"
+#include "storage/GameArchive.h"
+
+#include "DeletionFixture.h"
+#include "PowerCut.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+
+using namespace brivanto;
+using namespace deletion_fixture;
+using namespace power_cut;
+
+// Every change to an archive, stopped by a power cut after any of its file calls, on a disk that
+// keeps only what was synced (and, of the rest, nothing, any one change alone, or everything):
+// once the next opening has recovered, the archive holds its records and photos as before the
+// change or as after it, never a mix; no photo is on another game; a deleted game's photos are in
+// the trash, or still in place, never lost. And once the change has returned, a power cut that
+// keeps nothing unsynced still leaves it done.
+namespace {
+
+const QString ArchiveName = QStringLiteral("Giochi");
+
+// An archive's records and the photo files of its photo folder.
+struct Collection
+{
+    QStringList titles;
+    QMap<QString, QByteArray> photos;
+
+    bool operator==(const Collection&) const = default;
+};
+
+QString describe(const Collection& c)
+{
+    QStringList photos;
+    for (auto it = c.photos.cbegin(); it != c.photos.cend(); ++it)
+        photos << it.key() + QLatin1Char('=') + QString::fromUtf8(it.value());
+    return c.titles.join(QLatin1Char(',')) + QStringLiteral(" | ") + photos.join(QLatin1Char(','));
+}
+
+// A change as a test row names it: "salva 2", "aggiungi", "elimina 2", "importa".
+struct Scenario
+{
+    QString change;
+    QStringList titles;
+    QStringList slots; // the photos of each record: "AB", "A", ""...
+
+    QString verb() const { return change.section(QLatin1Char(' '), 0, 0); }
+    int position() const { return change.section(QLatin1Char(' '), 1, 1).toInt(); }
+
+    Collection before() const { return {titles, expectedPhotos(ArchiveName, titles, slots)}; }
+    Collection after() const
+    {
+        QStringList t = titles, s = slots;
+        if (verb() == QLatin1String("salva")) {
+            t[position() - 1] += QStringLiteral(" bis");
+            s[position() - 1] = QStringLiteral("AB");
+        } else if (verb() == QLatin1String("aggiungi")) {
+            t << QStringLiteral("Nuovo");
+            s << QStringLiteral("AB");
+        } else if (verb() == QLatin1String("elimina")) {
+            t.removeAt(position() - 1);
+            s.removeAt(position() - 1);
+        } else {
+            for (int i = 1; i <= 3; ++i) {
+                t << QStringLiteral("Importato %1").arg(i);
+                s << QString();
+            }
+        }
+        return {t, expectedPhotos(ArchiveName, t, s)};
+    }
+    // The photos that must be somewhere after the change: a deleted game's.
+    QList<QByteArray> keptPhotos() const
+    {
+        QList<QByteArray> kept;
+        if (verb() == QLatin1String("elimina"))
+            for (QChar slot : slots[position() - 1])
+                kept << photoOf(titles[position() - 1], char(slot.unicode()));
+        return kept;
+    }
+};
+
+GameRecord recordOf(const QString& title)
+{
+    GameRecord record;
+    std::memcpy(&record, recordBytes(title).constData(), RecordSize);
+    return record;
+}
+
+class StepsToRecorder : public ChangeSteps
+{
+public:
+    explicit StepsToRecorder(Recorder& recorder) : recorder_(recorder) {}
+    void reached(std::string_view step) override { recorder_.setStep(QString::fromUtf8(step.data(), step.size())); }
+
+private:
+    Recorder& recorder_;
+};
+
+// The folder under test holds the program folder and, apart from it, the user's data folder.
+QString programIn(const QString& root)
+{
+    return root + QStringLiteral("/programma");
+}
+
+QString archiveIn(const QString& root)
+{
+    return programIn(root) + QLatin1Char('/') + ArchiveName + QStringLiteral(".gdt");
+}
+
+QString photosIn(const QString& root)
+{
+    return programIn(root) + QLatin1Char('/') + PhotoFolderName;
+}
+
+// The deleted photos go to a trash inside the folder under test, so that the recorder sees them.
+void useTrashIn(const QString& root)
+{
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/dati")));
+}
+
+void runChange(const Scenario& scenario, const GameArchive& archive)
+{
+    if (scenario.verb() == QLatin1String("salva") || scenario.verb() == QLatin1String("aggiungi")) {
+        const int position = scenario.verb() == QLatin1String("salva") ? scenario.position() : 0;
+        const QString title = position ? scenario.titles[position - 1] + QStringLiteral(" bis") : QStringLiteral("Nuovo");
+        const QByteArray loaded = position ? recordBytes(scenario.titles[position - 1]) : QByteArray();
+        const SaveResult saved =
+            archive.saveRecord(position, loaded, recordOf(title), {photoOf(title, 'A'), photoOf(title, 'B')});
+        QVERIFY(saved.outcome != SaveOutcome::RecordChanged && saved.photosWritten);
+    } else if (scenario.verb() == QLatin1String("elimina")) {
+        const DeletionResult result =
+            archive.deleteRecord(scenario.position(), recordBytes(scenario.titles[scenario.position() - 1]));
+        QCOMPARE(result.outcome, DeletionOutcome::Deleted);
+    } else {
+        auto import = archive.beginImport();
+        import->begin();
+        for (int i = 1; i <= 3; ++i) {
+            const GameRecord record = recordOf(QStringLiteral("Importato %1").arg(i));
+            import->append(&record, 1);
+        }
+        import->commit();
+    }
+}
+
+// What one run of a change (or of a recovery) did to the folder, as the recorder saw it.
+struct Run
+{
+    Tree before;
+    QVector<Change> changes;
+    QStringList syncLabels;
+};
+
+// A folder rebuilt from a tree, recovered by the next opening, and read back.
+class RecoveredFolder
+{
+public:
+    // Writes `tree` into a fresh folder; false when it cannot be written.
+    bool write(const Tree& tree)
+    {
+        dir_.emplace();
+        return dir_->isValid() && tree.write(QFileInfo(dir_->path()).canonicalFilePath());
+    }
+    QString root() const { return QFileInfo(dir_->path()).canonicalFilePath(); }
+
+    // Recovers and reads back; an empty text when every rule holds.
+    QString recoverAndCheck(const Scenario& scenario)
+    {
+        useTrashIn(root());
+        try {
+            GameArchive(archiveIn(root())).finishInterruptedChange();
+        } catch (const ArchiveError& error) {
+            return QStringLiteral("recovery failed: ") + QString::fromUtf8(error.what());
+        }
+        return check(scenario);
+    }
+
+    bool holdsAfter(const Scenario& scenario) const { return read() == scenario.after(); }
+
+    Collection read() const
+    {
+        Collection found;
+        const QByteArray bytes = readFile(archiveIn(root()));
+        for (qsizetype at = 0; at + qsizetype(RecordSize) <= bytes.size(); at += qsizetype(RecordSize)) {
+            GameRecord record;
+            std::memcpy(&record, bytes.constData() + at, RecordSize);
+            found.titles << fieldToText(record.name);
+        }
+        found.photos = photoFiles(photosIn(root()));
+        return found;
+    }
+
+    QString check(const Scenario& scenario) const
+    {
+        if (readFile(archiveIn(root())).size() % qsizetype(RecordSize) != 0)
+            return QStringLiteral("archive of %1 bytes").arg(readFile(archiveIn(root())).size());
+        const Collection found = read();
+        if (found != scenario.before() && found != scenario.after())
+            return QStringLiteral("neither before nor after: ") + describe(found);
+        int ignored = 0;
+        const QMap<QString, QByteArray> everything = Tree::read(root(), ignored).files();
+        for (const QByteArray& photo : scenario.keptPhotos())
+            if (!everything.values().contains(photo))
+                return QStringLiteral("lost: ") + QString::fromUtf8(photo);
+        // A photo in the trash can be restored: its info file is there.
+        const QString trashed = QStringLiteral("dati/Trash/files/");
+        for (auto it = everything.cbegin(); it != everything.cend(); ++it)
+            if (it.key().startsWith(trashed) &&
+                !everything
+                     .value(QStringLiteral("dati/Trash/info/") + it.key().mid(trashed.size()) + QStringLiteral(".trashinfo"))
+                     .contains("\nPath="))
+                return QStringLiteral("no info file for ") + it.key();
+        return {};
+    }
+
+private:
+    std::optional<QTemporaryDir> dir_;
+};
+
+// Makes the scenario's folder in `root` and runs `what` there under a recorder.
+Run record(const QString& root, const std::function<void(const GameArchive&)>& what, int dropSync = -1)
+{
+    useTrashIn(root);
+    Recorder recorder(root);
+    recorder.dropSync(dropSync);
+    StepsToRecorder steps(recorder);
+    GameArchive archive(archiveIn(root));
+    archive.setChangeSteps(&steps);
+    recorder.setStep(QStringLiteral("inizio"));
+    what(archive);
+    [&] { QVERIFY2(recorder.untracked().isEmpty(), qPrintable(recorder.untracked().join(QLatin1Char(',')))); }();
+    return {recorder.before(), recorder.changes(), recorder.syncLabels()};
+}
+
+void makeScenarioFolder(const QString& root, const Scenario& scenario)
+{
+    QDir(root).removeRecursively();
+    QDir().mkpath(photosIn(root));
+    writeFile(archiveIn(root), archiveOf(scenario.titles));
+    const auto photos = scenario.before().photos;
+    for (auto it = photos.cbegin(); it != photos.cend(); ++it)
+        writeFile(photosIn(root) + QLatin1Char('/') + it.key(), it.value());
+}
+
+// Every power cut of a run; the first broken rule, or nothing.
+// `finished`: once the whole run is made, what was synced must be the change done.
+QString firstBrokenRule(const Run& run, const Scenario& scenario, bool finished)
+{
+    RecoveredFolder folder;
+    const int total = int(run.changes.size());
+    for (int count = 0; count <= total; ++count) {
+        const QVector<QSet<int>> kept = keptSets(unsynced(run.changes, count));
+        for (const QSet<int>& keep : kept) {
+            if (!folder.write(afterPowerCut(run.before, run.changes, count, keep)))
+                return QStringLiteral("cannot write the folder");
+            QString broken = folder.recoverAndCheck(scenario);
+            // Once the change has returned, it is done whatever the power cut forgot.
+            if (broken.isEmpty() && finished && count == total && keep.isEmpty() && !folder.holdsAfter(scenario))
+                broken = QStringLiteral("the change returned, but is not on the disk");
+            if (!broken.isEmpty())
+                return QStringLiteral("after %1 of %2 file calls, %3 unsynced kept: %4")
+                    .arg(count)
+                    .arg(total)
+                    .arg(keep.size())
+                    .arg(broken);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestPowerCut : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void changesSurviveEveryPowerCut_data();
+    void changesSurviveEveryPowerCut();
+    void recoverySurvivesEveryPowerCut_data();
+    void recoverySurvivesEveryPowerCut();
+    void everySyncIsNeeded_data();
+    void everySyncIsNeeded();
+
+private:
+    static void scenarios();
+};
+
+void TestPowerCut::scenarios()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("slots");
+    const QStringList titles{"Gioco 1", "Gioco 2", "Gioco 3", "Gioco 4"};
+    QTest::newRow("a record saved again with its two photos")
+        << "salva 2" << titles << QStringList{"AB", "A", "", "B"};
+    QTest::newRow("a new record with two photos") << "aggiungi" << titles << QStringList{"AB", "A", "", "B"};
+    QTest::newRow("a deletion that moves photos") << "elimina 2" << titles << QStringList{"A", "AB", "B", "AB"};
+    QTest::newRow("an import") << "importa" << titles << QStringList{"A", "", "", ""};
+}
+
+void TestPowerCut::changesSurviveEveryPowerCut_data()
+{
+    scenarios();
+}
+
+void TestPowerCut::changesSurviveEveryPowerCut()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, slots);
+    const Scenario scenario{change, titles, slots};
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    makeScenarioFolder(root, scenario);
+    const Run run = record(root, [&](const GameArchive& archive) { runChange(scenario, archive); });
+    QVERIFY(!run.changes.isEmpty());
+    const QString broken = firstBrokenRule(run, scenario, true);
+    if (!broken.isEmpty())
+        for (int i = 0; i < run.changes.size(); ++i) {
+            const Change& c = run.changes[i];
+            qInfo("%d kind %d inode %d %s/%s -> %s/%s %lld %s", i, int(c.kind), c.inode, qPrintable(c.folder),
+                  qPrintable(c.name), qPrintable(c.toFolder), qPrintable(c.toName), c.offset,
+                  c.bytes.left(20).constData());
+        }
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+}
+
+void TestPowerCut::recoverySurvivesEveryPowerCut_data()
+{
+    scenarios();
+}
+
+// A power cut that stops the change, then another that stops its recovery: the second recovery
+// still ends before or after the change.
+void TestPowerCut::recoverySurvivesEveryPowerCut()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, slots);
+    const Scenario scenario{change, titles, slots};
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    makeScenarioFolder(root, scenario);
+    const Run run = record(root, [&](const GameArchive& archive) { runChange(scenario, archive); });
+    int recoveries = 0;
+    for (int count = 1; count < run.changes.size(); ++count) {
+        // Where the folder holds a journal: a recovery with work to do.
+        const Tree cut = afterPowerCut(run.before, run.changes, count, {});
+        const QMap<QString, QByteArray> files = cut.files();
+        if (std::none_of(files.keyBegin(), files.keyEnd(), [](const QString& name) {
+                return name.startsWith(QStringLiteral("programma/") + ArchiveName + QStringLiteral(".gdt.")) && !name.endsWith(QLatin1String(".parziale"));
+            }))
+            continue;
+        QTemporaryDir crashed;
+        const QString crashedRoot = QFileInfo(crashed.path()).canonicalFilePath();
+        QVERIFY(cut.write(crashedRoot));
+        const Run recovery =
+            record(crashedRoot, [](const GameArchive& archive) { archive.finishInterruptedChange(); });
+        const QString broken = firstBrokenRule(recovery, scenario, false);
+        QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("change stopped after %1 file calls, then recovery %2")
+                                                   .arg(count)
+                                                   .arg(broken)));
+        ++recoveries;
+    }
+    QVERIFY(recoveries > 0);
+}
+
+void TestPowerCut::everySyncIsNeeded_data()
+{
+    scenarios();
+}
+
+// Code without any one of its syncs breaks a rule on some power cut: no sync is there by chance,
+// and a sync taken out is caught. Each sync is listed with the power cut that needs it.
+void TestPowerCut::everySyncIsNeeded()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, slots);
+    const Scenario scenario{change, titles, slots};
+    QTemporaryDir dir;
+    const QString root = QFileInfo(dir.path()).canonicalFilePath();
+    makeScenarioFolder(root, scenario);
+    const auto change_ = [&](const GameArchive& archive) { runChange(scenario, archive); };
+    const Run full = record(root, change_);
+    QStringList unneeded;
+    for (int drop = 0; drop < full.syncLabels.size(); ++drop) {
+        makeScenarioFolder(root, scenario);
+        const Run run = record(root, change_, drop);
+        const QString broken = firstBrokenRule(run, scenario, true);
+        qInfo("%s: %s", qPrintable(full.syncLabels[drop]), qPrintable(broken.isEmpty() ? QStringLiteral("NOT NEEDED") : broken));
+        if (broken.isEmpty())
+            unneeded << full.syncLabels[drop];
+    }
+    QVERIFY2(unneeded.isEmpty(), qPrintable(unneeded.join(QLatin1String("; "))));
+}
+
+QTEST_GUILESS_MAIN(TestPowerCut)
+#include "tst_power_cut.moc"
