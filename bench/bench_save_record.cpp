@@ -7,6 +7,7 @@
 // (flushed and renamed) after the lock was released.
 #include "storage/ArchiveFile.h"
 #include "storage/FieldText.h"
+#include "storage/FileReplacement.h"
 #include "storage/GameArchive.h"
 
 #include <QBuffer>
@@ -158,8 +159,35 @@ void SaveAsBeforeOneOwner(benchmark::State& state)
     }
 }
 
+// The save as the owner made it before a save was one change: the record written in place and
+// synced, then each photo replacing its file whole (written, synced, renamed), under the lock,
+// with neither a staging folder nor a journal nor a folder synced.
+void SaveBeforeJournal(benchmark::State& state)
+{
+    BenchFolder& f = folder();
+    const GameArchive owner(f.archive);
+    for (auto _ : state) {
+        state.PauseTiming();
+        restore(f);
+        state.ResumeTiming();
+        ArchiveFile archive;
+        archive.open(f.archive);
+        archive.seek(Saved - 1);
+        if (std::memcmp(&archive.readInPlace(), &f.loaded, RecordSize) != 0)
+            state.SkipWithError("record changed");
+        archive.seek(Saved - 1);
+        archive.write(f.edited);
+        archive.sync();
+        if (!replaceFileWhole(owner.photoPath(Saved, 'A'), f.photoA) ||
+            !replaceFileWhole(owner.photoPath(Saved, 'B'), f.photoB))
+            state.SkipWithError("photo not written");
+        archive.close();
+    }
+}
+
 } // namespace
 
+BENCHMARK(SaveBeforeJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SaveRecordWithTwoPhotos)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SaveAsBeforeOneOwner)->Unit(benchmark::kMillisecond)->UseRealTime();
 

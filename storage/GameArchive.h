@@ -27,21 +27,35 @@
 //  L4. A journal that exists is whole: it is written under `<journal>.parziale` and renamed into
 //      place (storage_files::writeWholeJournal). A journal that does not parse was not written by
 //      this program; the partial file of a crashed write is never read.
-//  L5. A new or removed name survives a power cut once its folder is synced; each step below says
-//      which folder it syncs. Recovery may stop at any point and run again: every step of it does
-//      only what is still to do, and ends in the same place.
+//  L5. A new or removed name survives a power cut once its folder is synced (a move between two
+//      folders once both are); each step below says which folder it syncs. Recovery may stop at
+//      any point and run again: every step of it does only what is still to do, and ends in the
+//      same place. Every file call that changes a file goes through platform::fileCalls(), where
+//      the power-cut tests record it; they also check that no sync below could be left out.
 //
-// Save (saveRecord). No journal: one record is written in place.
+// Save (saveRecord). The journal (SavePlan, `<archive>.salvataggio`) is the commit: the record's
+// position and bytes, and the names of the new photos waiting in the staging folder
+// `<photo folder>/.<name>_salvataggio` under their final names.
 //  1. openForChange; a record at a position must still hold the bytes the user loaded, or nothing
 //     is written (RecordChanged). Position 0 appends after the last whole record.
-//  2. The record is written; a failed write puts back the bytes it replaced and the old length.
-//     The record is synced before any photo changes ["scheda scritta"].
-//  3. Each photo given replaces its file whole: a new file in the photo folder, synced, given the
-//     old file's mode and group, renamed over it. The photo folder is not synced afterwards.
-//     A photo that fails leaves the record saved, and the result says so.
-//  After a crash: the record as the disk kept its one write (no journal guards it); each photo the
-//  old or the new file. A crash between 2 and 3 leaves the new record with its old photos. A power cut after 3 may bring back
-//  the old photo (its rename was not synced), and may leave a `.<photo>.XXXXXX` file behind.
+//  2. Each photo given is written into the staging folder (created, and the photo folder with it,
+//     each synced with its parent), synced, with the old file's mode and group; the staging folder
+//     is synced ["foto preparate"]. A photo that cannot be written there is left out, and the
+//     result says so; the record is still saved.
+//  3. The journal is written whole and synced with the archive's folder: the save is committed
+//     ["giornale scritto"]. A failure before this removes the staged photos; nothing changed.
+//  4. The record is written at its position and synced ["scheda scritta"]. A failed write puts back
+//     the bytes it replaced; the journal and the staged photos are removed and the save fails.
+//  5. The staged photos are renamed over their final names; the staging and photo folders are
+//     synced ["foto spostate"]; the staging folder is removed, then the journal ["giornale
+//     rimosso"], whose removal is not synced: a journal brought back by a power cut only does 4 and
+//     5 again, with the same bytes.
+//  Recovery (finishSave) ["ripresa"]: a journal that parses does 4 and 5, each part only where
+//  still to do (a photo no longer in the staging folder has moved). A journal that does not parse
+//  is removed with the staging folder. Without a journal, a staging folder is what a save left
+//  before its commit: openForChange removes it. A record rewritten in place is therefore never
+//  half old, half new: either no journal reached the disk and the record was not touched, or the
+//  journal holds all of it.
 //
 // Import (ArchiveImport). The journal says how to undo: the archive's length before the import and
 // the bytes past its last whole record, which the first append writes over.
@@ -83,10 +97,13 @@
 //  5. The new file is renamed over the archive: the deletion is committed. A failure before this
 //     undoes everything (below) and throws; the archive and photos are as they were.
 //  6. ["archivio sostituito"] The archive's folder is synced. The deleted record's photos go to the
-//     desktop's trash, or to `Eliminate` in the photo folder, from their own names ["foto
-//     eliminata"]; then the staged photos take their new names ["foto spostata"] and the photo
-//     folder is synced; the staging folder is removed ["cartella di appoggio rimossa"]; the journal
-//     is removed and the archive's folder synced ["giornale rimosso"]. A failure here leaves the
+//     desktop's trash (each info file written and synced, the info folder synced, then the photos
+//     moved and the trash's and the photo folder synced), or to `Eliminate` in the photo folder,
+//     from their own names ["foto eliminata"]; then the staged photos take their new names ["foto
+//     spostata"] and the staging and photo folders are synced; the staging folder is removed
+//     ["cartella di appoggio rimossa"]; the journal is removed ["giornale rimosso"], not synced: a
+//     journal brought back by a power cut finds nothing left to do, and every later change syncs
+//     the archive's folder before it moves a photo. A failure here leaves the
 //     record deleted, the result unfinished, and the journal for the next opening.
 //  Committed or not, decided by recovery (recoverDeletion) ["ripresa"]: committed when the journal
 //  holds a plan, the new file is no longer beside the archive, and the archive holds exactly the
