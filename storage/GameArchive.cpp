@@ -149,7 +149,7 @@ SaveResult GameArchive::saveRecord(int position, QByteArrayView loadedRecord, co
         removeUncommittedSave(paths);
         throw;
     }
-    endSave(paths, plan, steps_);
+    result.photosWritten = endSave(paths, plan, steps_) && result.photosWritten;
     file.close();
     return result;
 }

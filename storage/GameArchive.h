@@ -47,7 +47,9 @@
 //  4. The record is written at its position and synced ["scheda scritta"]. A failed write puts back
 //     the bytes it replaced; the journal and the staged photos are removed and the save fails.
 //  5. The staged photos are renamed over their final names; the staging and photo folders are
-//     synced ["foto spostate"]; the staging folder is removed, then the journal ["giornale
+//     synced ["foto spostate"]. A photo whose name cannot be taken (a folder stands there) is
+//     dropped and the result says so, so that no later opening retries it for ever. The staging
+//     folder is removed, then the journal ["giornale
 //     rimosso"], whose removal is not synced: a journal brought back by a power cut only does 4 and
 //     5 again, with the same bytes.
 //  Recovery (finishSave) ["ripresa"]: a journal that parses does 4 and 5, each part only where

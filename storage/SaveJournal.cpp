@@ -93,12 +93,22 @@ void writeSavedRecord(ArchiveFile& file, const SavePlan& plan, ChangeSteps* step
     reachStep(steps, "scheda scritta");
 }
 
-void endSave(const SavePaths& paths, const SavePlan& plan, ChangeSteps* steps)
+bool endSave(const SavePaths& paths, const SavePlan& plan, ChangeSteps* steps)
 {
     const QString staging = saveStagingFolder(paths.photoFolder, paths.archiveName);
+    bool placed = true;
     if (!plan.photos.isEmpty()) {
-        for (const QString& name : plan.photos)
-            moveIfThere(staging + QLatin1Char('/') + name, paths.photoFolder + QLatin1Char('/') + name);
+        for (const QString& name : plan.photos) {
+            const QString staged = staging + QLatin1Char('/') + name;
+            // A photo whose name cannot be taken (a folder stands there) is dropped, not retried
+            // by every later opening: the record is saved without it, and the save says so.
+            if (platform::fileCalls().rename(native(staged).constData(),
+                                             native(paths.photoFolder + QLatin1Char('/') + name).constData()) != 0 &&
+                errno != ENOENT) {
+                placed = false;
+                removeFileQuietly(staged);
+            }
+        }
         if (exists(staging))
             syncFolder(staging);
         syncFolder(paths.photoFolder);
@@ -107,6 +117,7 @@ void endSave(const SavePaths& paths, const SavePlan& plan, ChangeSteps* steps)
     removeStaging(staging);
     removeFile(saveJournalPath(paths.archive));
     reachStep(steps, "giornale rimosso");
+    return placed;
 }
 
 void finishSave(ArchiveFile& file, const SavePaths& paths, ChangeSteps* steps)

@@ -43,7 +43,8 @@ struct SavePaths
 // staged photos moved to their names, both photo folders synced, the staging folder and the
 // journal removed. Each does only what is still to do.
 void writeSavedRecord(ArchiveFile& file, const SavePlan& plan, ChangeSteps* steps);
-void endSave(const SavePaths& paths, const SavePlan& plan, ChangeSteps* steps);
+// False when a photo could not take its name (it is dropped).
+bool endSave(const SavePaths& paths, const SavePlan& plan, ChangeSteps* steps);
 // Finishes the save whose journal is beside the archive, which `file` holds open for a change: the
 // two steps above. A journal that does not parse is removed with whatever waits in the staging folder,
 // and the archive is left as it is.

@@ -146,6 +146,7 @@ private Q_SLOTS:
     void readOnlyArchiveOpensForReading();
     void readerWithoutLocksLeavesAnInterruptedChange();
     void savedPhotoKeepsItsNameModeAndGroup();
+    void photoWhoseNameIsTakenIsDroppedOnce();
     void groupSharedArchiveStaysShared();
 
 private:
@@ -477,6 +478,25 @@ void TestGameArchive::savedPhotoKeepsItsNameModeAndGroup()
         QCOMPARE(info.st_uid, uid_t(4321));
         QCOMPARE(info.st_gid, gid_t(4242));
     }
+}
+
+void TestGameArchive::photoWhoseNameIsTakenIsDroppedOnce()
+{
+    // A folder stands where photo A goes: the record and photo B are saved, photo A is reported
+    // unsaved, and nothing is left for the next opening to retry.
+    makeArchive({{"Gioco 1"}, {""}});
+    QVERIFY(QDir().mkpath(photos_ + QStringLiteral("/Giochi_Foto_A_1.jpg")));
+    const SaveResult saved =
+        owner().saveRecord(1, recordBytes(QStringLiteral("Gioco 1")), recordOf(QStringLiteral("Gioco 1 bis")),
+                           {photoOf(QStringLiteral("Gioco 1 bis"), 'A'), photoOf(QStringLiteral("Gioco 1 bis"), 'B')});
+    QCOMPARE(saved.outcome, SaveOutcome::Written);
+    QVERIFY(!saved.photosWritten);
+    QCOMPARE(readFile(archive_), archiveOf({QStringLiteral("Gioco 1 bis")}));
+    QCOMPARE(photoFiles(photos_),
+             (QMap<QString, QByteArray>{{"Giochi_Foto_B_1.jpg", photoOf(QStringLiteral("Gioco 1 bis"), 'B')}}));
+    QVERIFY(!owner().changeInterrupted());
+    QCOMPARE(QDir(photos_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"Giochi_Foto_A_1.jpg", "Giochi_Foto_B_1.jpg"}));
 }
 
 void TestGameArchive::groupSharedArchiveStaysShared()
