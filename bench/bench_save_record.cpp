@@ -130,6 +130,17 @@ void SaveRecordWithTwoPhotos(benchmark::State& state)
     state.counters["photo_bytes"] = double(f.photoA.size() + f.photoB.size());
 }
 
+// The record as a save finds and writes it: still the one loaded, then the edited one in its place.
+void writeEditedRecord(ArchiveFile& archive, const BenchFolder& f, benchmark::State& state)
+{
+    archive.open(f.archive);
+    archive.seek(Saved - 1);
+    if (std::memcmp(&archive.readInPlace(), &f.loaded, RecordSize) != 0)
+        state.SkipWithError("record changed");
+    archive.seek(Saved - 1);
+    archive.write(f.edited);
+}
+
 bool writeWithSaveFile(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
@@ -146,12 +157,7 @@ void SaveAsBeforeOneOwner(benchmark::State& state)
         restore(f);
         state.ResumeTiming();
         ArchiveFile archive;
-        archive.open(f.archive);
-        archive.seek(Saved - 1);
-        if (std::memcmp(&archive.readInPlace(), &f.loaded, RecordSize) != 0)
-            state.SkipWithError("record changed");
-        archive.seek(Saved - 1);
-        archive.write(f.edited);
+        writeEditedRecord(archive, f, state);
         archive.close();
         if (!writeWithSaveFile(photos + QStringLiteral("Grande_Foto_A_50000.jpg"), f.photoA) ||
             !writeWithSaveFile(photos + QStringLiteral("Grande_Foto_B_50000.jpg"), f.photoB))
@@ -171,12 +177,7 @@ void SaveBeforeJournal(benchmark::State& state)
         restore(f);
         state.ResumeTiming();
         ArchiveFile archive;
-        archive.open(f.archive);
-        archive.seek(Saved - 1);
-        if (std::memcmp(&archive.readInPlace(), &f.loaded, RecordSize) != 0)
-            state.SkipWithError("record changed");
-        archive.seek(Saved - 1);
-        archive.write(f.edited);
+        writeEditedRecord(archive, f, state);
         archive.sync();
         if (!replaceFileWhole(owner.photoPath(Saved, 'A'), f.photoA) ||
             !replaceFileWhole(owner.photoPath(Saved, 'B'), f.photoB))

@@ -36,6 +36,17 @@ void takeOverOwnership(int fd, const struct stat& old)
     (void)::fchmod(fd, old.st_mode & 07777);
 }
 
+void takeOverOwnershipOf(int fd, const QString& path)
+{
+    struct stat old
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0)
+        takeOverOwnership(fd, old);
+    else
+        (void)::fchmod(fd, 0666 & ~currentUmask());
+}
+
 QString fileBehindLinks(const QString& path)
 {
     const QString target = QFileInfo(path).canonicalFilePath();
@@ -62,13 +73,7 @@ bool writeNewFile(const QString& path, const QByteArray& bytes, const QString& t
             left -= std::size_t(n);
         }
     }
-    struct stat old
-    {
-    };
-    if (::stat(QFile::encodeName(takesPlaceOf).constData(), &old) == 0)
-        takeOverOwnership(fd, old);
-    else
-        (void)::fchmod(fd, 0666 & ~currentUmask());
+    takeOverOwnershipOf(fd, takesPlaceOf);
     written = written && calls.fdatasync(fd) == 0;
     written = calls.close(fd) == 0 && written;
     if (!written)

@@ -15,6 +15,9 @@ void takeOverOwnership(int fd, const struct stat& old);
 
 // The file a path names, with symbolic links followed: a file that replaces a linked archive or
 // photo replaces the link's target, never the link. A path that names nothing is returned as is.
+// takeOverOwnership from the file at `path`, or this user's umask where there is none.
+void takeOverOwnershipOf(int fd, const QString& path);
+
 QString fileBehindLinks(const QString& path);
 
 // Creates the file `path`, which must not exist, with `bytes`, flushed to the disk, with the mode,

@@ -115,31 +115,18 @@ SaveResult GameArchive::saveRecord(int position, QByteArrayView loadedRecord, co
     SavePlan plan{result.position, recordView(record).toByteArray(), {}};
     // The new photos wait, synced, in the staging folder; one that cannot be written there is left
     // out and the result says so, but the record is still saved.
-    const QString staging = saveStagingFolder(photoFolder_, name_);
+    QList<StagedPhoto> staged;
     for (const auto& [slot, bytes] : {std::pair{'A', &photos.a}, std::pair{'B', &photos.b}}) {
         if (!*bytes)
             continue;
         const QString finalPath = photoPath(result.position, slot);
-        const QString name = QFileInfo(finalPath).fileName();
-        const QString staged = staging + QLatin1Char('/') + name;
-        const bool written = storage_files::makeFolders(staging) &&
-                             (storage_files::removeFileQuietly(staged), writeNewFile(staged, **bytes, finalPath));
-        if (written)
-            plan.photos.append(name);
-        result.photosWritten = written && result.photosWritten;
+        staged.append({QFileInfo(finalPath).fileName(), **bytes, finalPath});
     }
-    if (!plan.photos.isEmpty())
-        storage_files::syncFolder(staging);
+    plan.photos = stagePhotos(paths, staged);
+    result.photosWritten = plan.photos.size() == staged.size();
     reachStep(steps_, "foto preparate");
     // The commit: once the journal is on the disk, recovery finishes the save from it alone.
-    try {
-        storage_files::writeWholeJournal(saveJournalPath(archive_), encodeSavePlan(plan), true);
-        storage_files::syncFolder(QFileInfo(archive_).absolutePath());
-    } catch (const ArchiveError&) {
-        storage_files::removeFileQuietly(saveJournalPath(archive_));
-        removeUncommittedSave(paths);
-        throw;
-    }
+    commitSave(paths, plan);
     reachStep(steps_, "giornale scritto");
     try {
         writeSavedRecord(file, plan, steps_);
@@ -149,7 +136,9 @@ SaveResult GameArchive::saveRecord(int position, QByteArrayView loadedRecord, co
         removeUncommittedSave(paths);
         throw;
     }
-    result.photosWritten = endSave(paths, plan, steps_) && result.photosWritten;
+    // Once the write has been made, only its sync is left, which no longer undoes: the journal
+    // stays where it fails, and the next opening finishes the save.
+    result.photosWritten = endSave(paths, plan, steps_, [&] { file.sync(); }) && result.photosWritten;
     file.close();
     return result;
 }

@@ -1,7 +1,9 @@
 #include "storage/SaveJournal.h"
 
 #include "platform/FileCalls.h"
+#include "storage/FileReplacement.h"
 #include "storage/StorageFiles.h"
+#include "storage/Together.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
 
 namespace brivanto {
 namespace {
@@ -23,15 +30,42 @@ bool plainFileName(const QString& name)
            name != QLatin1String("..");
 }
 
-// Removes the staging folder with anything left in it: new photos that no committed save names.
-void removeStaging(const QString& staging)
+// Empties the staging folder: what is left there are new photos that no committed save names.
+// The folder itself stays for the next save, which then need not make it and sync its parent.
+void emptyStaging(const QString& staging)
 {
     if (!exists(staging))
         return;
     for (const QString& name : QDir(staging).entryList(QDir::Files | QDir::Hidden | QDir::System))
         removeFile(staging + QLatin1Char('/') + name);
-    if (platform::fileCalls().rmdir(native(staging).constData()) != 0 && errno != ENOENT)
-        fail("remove folder " + staging.toStdString());
+}
+
+// Moves the staged photos of `plan` to their names; false for one whose name cannot be taken.
+bool moveStagedPhotos(const SavePaths& paths, const SavePlan& plan, const std::function<void()>& alsoSync)
+{
+    const QString staging = saveStagingFolder(paths.photoFolder, paths.archiveName);
+    bool placed = true;
+    for (const QString& name : plan.photos) {
+        const QString staged = staging + QLatin1Char('/') + name;
+        // A photo whose name cannot be taken (a folder stands there) is dropped, not retried by
+        // every later opening: the record is saved without it, and the save says so.
+        if (platform::fileCalls().rename(native(staged).constData(),
+                                         native(paths.photoFolder + QLatin1Char('/') + name).constData()) != 0 &&
+            errno != ENOENT) {
+            placed = false;
+            removeFileQuietly(staged);
+        }
+    }
+    // A move between two folders is on the disk once both are synced.
+    std::vector<std::function<void()>> syncs{[&] { syncFolder(paths.photoFolder); },
+                                             [&] {
+                                                 if (exists(staging))
+                                                     syncFolder(staging);
+                                             }};
+    if (alsoSync)
+        syncs.push_back(alsoSync);
+    runTogether(syncs);
+    return placed;
 }
 
 } // namespace
@@ -89,32 +123,77 @@ void writeSavedRecord(ArchiveFile& file, const SavePlan& plan, ChangeSteps* step
     std::memcpy(&record, plan.record.constData(), RecordSize);
     file.seek(plan.position - 1);
     file.write(record);
-    file.sync();
     reachStep(steps, "scheda scritta");
 }
 
-bool endSave(const SavePaths& paths, const SavePlan& plan, ChangeSteps* steps)
+QList<QString> stagePhotos(const SavePaths& paths, const QList<StagedPhoto>& photos)
 {
+    auto& calls = platform::fileCalls();
     const QString staging = saveStagingFolder(paths.photoFolder, paths.archiveName);
+    if (photos.isEmpty() || !makeFolders(staging))
+        return {};
+    std::vector<std::unique_ptr<Descriptor>> files;
+    std::vector<char> written(std::size_t(photos.size()), 0);
+    std::vector<std::function<void()>> steps;
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        const QString staged = staging + QLatin1Char('/') + photos[i].name;
+        removeFileQuietly(staged);
+        files.push_back(std::make_unique<Descriptor>(calls.open(native(staged).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600)));
+        const int fd = files.back()->get();
+        if (fd < 0)
+            continue;
+        takeOverOwnershipOf(fd, photos[i].takesPlaceOf);
+        steps.push_back([&, i, fd] {
+            const QByteArray& bytes = photos[i].bytes;
+            written[std::size_t(i)] = writeAll(fd, bytes.constData(), std::size_t(bytes.size())) && calls.fdatasync(fd) == 0;
+        });
+    }
+    // The photos' bytes and their names in the staging folder reach the disk together.
+    steps.push_back([&] { syncFolder(staging); });
+    runTogether(steps);
+    QList<QString> staged;
+    for (qsizetype i = 0; i < photos.size(); ++i) {
+        files[std::size_t(i)]->reset();
+        if (written[std::size_t(i)])
+            staged << photos[i].name;
+        else
+            removeFileQuietly(staging + QLatin1Char('/') + photos[i].name);
+    }
+    return staged;
+}
+
+void commitSave(const SavePaths& paths, const SavePlan& plan)
+{
+    const QString journal = saveJournalPath(paths.archive);
+    const QByteArray bytes = encodeSavePlan(plan);
+    try {
+        const Descriptor fd(platform::fileCalls().open(native(journal).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
+        if (fd.get() < 0 || !writeAll(fd.get(), bytes.constData(), std::size_t(bytes.size())))
+            fail("write journal");
+        // Its bytes and its name at once: a journal cut short by a power cut does not parse, and
+        // nothing else has changed yet.
+        runTogether({[&] {
+                         if (platform::fileCalls().fsync(fd.get()) != 0)
+                             fail("sync journal");
+                     },
+                     [&] { syncFolder(QFileInfo(paths.archive).absolutePath()); }});
+    } catch (const ArchiveError&) {
+        removeFileQuietly(journal);
+        removeUncommittedSave(paths);
+        throw;
+    }
+}
+
+bool endSave(const SavePaths& paths, const SavePlan& plan, ChangeSteps* steps, const std::function<void()>& alsoSync)
+{
     bool placed = true;
     if (!plan.photos.isEmpty()) {
-        for (const QString& name : plan.photos) {
-            const QString staged = staging + QLatin1Char('/') + name;
-            // A photo whose name cannot be taken (a folder stands there) is dropped, not retried
-            // by every later opening: the record is saved without it, and the save says so.
-            if (platform::fileCalls().rename(native(staged).constData(),
-                                             native(paths.photoFolder + QLatin1Char('/') + name).constData()) != 0 &&
-                errno != ENOENT) {
-                placed = false;
-                removeFileQuietly(staged);
-            }
-        }
-        if (exists(staging))
-            syncFolder(staging);
-        syncFolder(paths.photoFolder);
+        placed = moveStagedPhotos(paths, plan, alsoSync);
         reachStep(steps, "foto spostate");
+    } else if (alsoSync) {
+        alsoSync();
     }
-    removeStaging(staging);
+    emptyStaging(saveStagingFolder(paths.photoFolder, paths.archiveName));
     removeFile(saveJournalPath(paths.archive));
     reachStep(steps, "giornale rimosso");
     return placed;
@@ -131,16 +210,17 @@ void finishSave(ArchiveFile& file, const SavePaths& paths, ChangeSteps* steps)
         fail("read journal", EIO);
     if (plan && plan->position - 1 <= file.recordCount()) {
         writeSavedRecord(file, *plan, steps);
-        endSave(paths, *plan, steps);
+        file.sync();
+        endSave(paths, *plan, steps, {});
         return;
     }
-    removeStaging(saveStagingFolder(paths.photoFolder, paths.archiveName));
+    emptyStaging(saveStagingFolder(paths.photoFolder, paths.archiveName));
     removeFile(journal);
 }
 
 void removeUncommittedSave(const SavePaths& paths)
 {
-    removeStaging(saveStagingFolder(paths.photoFolder, paths.archiveName));
+    emptyStaging(saveStagingFolder(paths.photoFolder, paths.archiveName));
 }
 
 } // namespace brivanto

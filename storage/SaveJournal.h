@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace brivanto {
@@ -22,6 +23,13 @@ struct SavePlan
     QList<QString> photos;
 };
 
+struct SavePaths
+{
+    QString archive;
+    QString photoFolder;
+    QString archiveName;
+};
+
 // `<archive>.salvataggio`
 QString saveJournalPath(const QString& archivePath);
 // The hidden folder inside the photo folder where a save's new photos wait for the commit.
@@ -32,24 +40,36 @@ QByteArray encodeSavePlan(const SavePlan& plan);
 // that would lead out of the photo folder.
 std::optional<SavePlan> decodeSavePlan(const QByteArray& bytes);
 
-struct SavePaths
+
+// A new photo for the staging folder: its name in the photo folder, its bytes, and the file it
+// will replace (whose mode and group it takes).
+struct StagedPhoto
 {
-    QString archive;
-    QString photoFolder;
-    QString archiveName;
+    QString name;
+    QByteArray bytes;
+    QString takesPlaceOf;
 };
 
-// The steps of a committed save, in order: the record written at its position and synced; then the
-// staged photos moved to their names, both photo folders synced, the staging folder and the
-// journal removed. Each does only what is still to do.
+// Writes the photos into the staging folder and syncs them with it, all at once. The names of
+// those that reached the disk; the others are not left behind.
+QList<QString> stagePhotos(const SavePaths& paths, const QList<StagedPhoto>& photos);
+// Writes the journal and syncs it with the archive's folder: the save is committed. Throws
+// ArchiveError, the journal and the staged photos removed, when it cannot.
+void commitSave(const SavePaths& paths, const SavePlan& plan);
+
+// The steps of a committed save, in order: the record written at its position (not yet synced);
+// then the staged photos moved to their names and both photo folders synced, together with
+// `alsoSync` (the record's sync), the staging folder emptied and the journal removed. Each does
+// only what is still to do.
 void writeSavedRecord(ArchiveFile& file, const SavePlan& plan, ChangeSteps* steps);
 // False when a photo could not take its name (it is dropped).
-bool endSave(const SavePaths& paths, const SavePlan& plan, ChangeSteps* steps);
+bool endSave(const SavePaths& paths, const SavePlan& plan, ChangeSteps* steps, const std::function<void()>& alsoSync);
 // Finishes the save whose journal is beside the archive, which `file` holds open for a change: the
 // two steps above. A journal that does not parse is removed with whatever waits in the staging folder,
 // and the archive is left as it is.
 void finishSave(ArchiveFile& file, const SavePaths& paths, ChangeSteps* steps);
-// Removes what an uncommitted save left in the staging folder (no journal: it never happened).
+// Removes what an uncommitted save left in the staging folder (no journal: it never happened); the
+// empty folder stays for the next save.
 void removeUncommittedSave(const SavePaths& paths);
 
 } // namespace brivanto

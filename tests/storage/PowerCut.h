@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVector>
 
+#include <mutex>
 #include <optional>
 
 #include <fcntl.h>
@@ -240,6 +241,7 @@ public:
 
     int open(const char* path, int flags, mode_t mode) override
     {
+        const std::lock_guard lock(mutex_); // the storage code syncs several files at once
         const std::optional<QString> relative = inside(path);
         const bool existed = relative && inodeOf_.contains(*relative);
         const int fd = FileCalls::open(path, flags, mode);
@@ -265,6 +267,7 @@ public:
     }
     int close(int fd) override
     {
+        const std::lock_guard lock(mutex_); // the storage code syncs several files at once
         pathOf_.remove(fd);
         fileOf_.remove(fd);
         folderOf_.remove(fd);
@@ -272,6 +275,7 @@ public:
     }
     ssize_t write(int fd, const void* data, size_t size) override
     {
+        const std::lock_guard lock(mutex_); // the storage code syncs several files at once
         const off_t at = ::lseek(fd, 0, SEEK_CUR);
         const ssize_t n = FileCalls::write(fd, data, size);
         if (n > 0)
@@ -280,6 +284,7 @@ public:
     }
     ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) override
     {
+        const std::lock_guard lock(mutex_); // the storage code syncs several files at once
         const ssize_t n = FileCalls::pwrite(fd, data, size, offset);
         if (n > 0)
             recordWrite(fd, static_cast<const char*>(data), n, offset);
@@ -287,6 +292,7 @@ public:
     }
     int ftruncate(int fd, off_t length) override
     {
+        const std::lock_guard lock(mutex_); // the storage code syncs several files at once
         const int result = FileCalls::ftruncate(fd, length);
         if (result == 0 && fileOf_.contains(fd)) {
             Change c{Change::Truncate, fileOf_.value(fd)};
@@ -295,10 +301,19 @@ public:
         }
         return result;
     }
-    int fsync(int fd) override { return dropping(fd) ? 0 : sync(fd, FileCalls::fsync(fd)); }
-    int fdatasync(int fd) override { return dropping(fd) ? 0 : sync(fd, FileCalls::fdatasync(fd)); }
+    int fsync(int fd) override
+    {
+        const std::lock_guard lock(mutex_);
+        return dropping(fd) ? 0 : sync(fd, FileCalls::fsync(fd));
+    }
+    int fdatasync(int fd) override
+    {
+        const std::lock_guard lock(mutex_);
+        return dropping(fd) ? 0 : sync(fd, FileCalls::fdatasync(fd));
+    }
     int rename(const char* from, const char* to) override
     {
+        const std::lock_guard lock(mutex_); // the storage code syncs several files at once
         const std::optional<QString> a = inside(from), b = inside(to);
         const int result = FileCalls::rename(from, to);
         if (result != 0)
@@ -331,6 +346,7 @@ public:
     }
     int unlink(const char* path) override
     {
+        const std::lock_guard lock(mutex_); // the storage code syncs several files at once
         const int result = FileCalls::unlink(path);
         if (result == 0)
             if (const std::optional<QString> relative = inside(path)) {
@@ -341,6 +357,7 @@ public:
     }
     int mkdir(const char* path, mode_t mode) override
     {
+        const std::lock_guard lock(mutex_); // the storage code syncs several files at once
         const int result = FileCalls::mkdir(path, mode);
         if (result == 0)
             if (const std::optional<QString> relative = inside(path))
@@ -349,6 +366,7 @@ public:
     }
     int rmdir(const char* path) override
     {
+        const std::lock_guard lock(mutex_); // the storage code syncs several files at once
         const int result = FileCalls::rmdir(path);
         if (result == 0)
             if (const std::optional<QString> relative = inside(path))
@@ -434,6 +452,7 @@ private:
     QMap<int, QString> pathOf_;   // descriptor -> file
     QString step_;
     int dropped_ = -1;
+    std::recursive_mutex mutex_;
     QStringList syncLabels_;
 };
 

@@ -495,8 +495,10 @@ void TestGameArchive::photoWhoseNameIsTakenIsDroppedOnce()
     QCOMPARE(photoFiles(photos_),
              (QMap<QString, QByteArray>{{"Giochi_Foto_B_1.jpg", photoOf(QStringLiteral("Gioco 1 bis"), 'B')}}));
     QVERIFY(!owner().changeInterrupted());
+    // Only the emptied folder where the next save's photos wait is left beside the photos.
     QCOMPARE(QDir(photos_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             (QStringList{"Giochi_Foto_A_1.jpg", "Giochi_Foto_B_1.jpg"}));
+             (QStringList{".Giochi_salvataggio", "Giochi_Foto_A_1.jpg", "Giochi_Foto_B_1.jpg"}));
+    QVERIFY(QDir(photos_ + QStringLiteral("/.Giochi_salvataggio")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 void TestGameArchive::groupSharedArchiveStaysShared()

@@ -121,7 +121,7 @@ void useTrashIn(const QString& root)
     qputenv("XDG_DATA_HOME", QFile::encodeName(root + QStringLiteral("/dati")));
 }
 
-void runChange(const Scenario& scenario, const GameArchive& archive)
+void makeChange(const Scenario& scenario, const GameArchive& archive)
 {
     if (scenario.verb() == QLatin1String("salva") || scenario.verb() == QLatin1String("aggiungi")) {
         const int position = scenario.verb() == QLatin1String("salva") ? scenario.position() : 0;
@@ -270,6 +270,30 @@ QString firstBrokenRule(const Run& run, const Scenario& scenario, bool finished)
     return {};
 }
 
+// The scenario of the current test row, in a folder of its own.
+struct ScenarioFolder
+{
+    ScenarioFolder()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, titles);
+        QFETCH(QStringList, slots);
+        scenario = {change, titles, slots};
+    }
+
+    // Makes the folder afresh and runs the change under a recorder, leaving out sync `dropSync`.
+    Run runChange(int dropSync = -1) const
+    {
+        makeScenarioFolder(root(), scenario);
+        return record(
+            root(), [this](const GameArchive& archive) { makeChange(scenario, archive); }, dropSync);
+    }
+    QString root() const { return QFileInfo(dir.path()).canonicalFilePath(); }
+
+    Scenario scenario;
+    QTemporaryDir dir;
+};
+
 } // namespace
 
 class TestPowerCut : public QObject
@@ -308,16 +332,10 @@ void TestPowerCut::changesSurviveEveryPowerCut_data()
 
 void TestPowerCut::changesSurviveEveryPowerCut()
 {
-    QFETCH(QString, change);
-    QFETCH(QStringList, titles);
-    QFETCH(QStringList, slots);
-    const Scenario scenario{change, titles, slots};
-    QTemporaryDir dir;
-    const QString root = QFileInfo(dir.path()).canonicalFilePath();
-    makeScenarioFolder(root, scenario);
-    const Run run = record(root, [&](const GameArchive& archive) { runChange(scenario, archive); });
+    const ScenarioFolder folder;
+    const Run run = folder.runChange();
     QVERIFY(!run.changes.isEmpty());
-    const QString broken = firstBrokenRule(run, scenario, true);
+    const QString broken = firstBrokenRule(run, folder.scenario, true);
     if (!broken.isEmpty())
         for (int i = 0; i < run.changes.size(); ++i) {
             const Change& c = run.changes[i];
@@ -337,14 +355,8 @@ void TestPowerCut::recoverySurvivesEveryPowerCut_data()
 // still ends before or after the change.
 void TestPowerCut::recoverySurvivesEveryPowerCut()
 {
-    QFETCH(QString, change);
-    QFETCH(QStringList, titles);
-    QFETCH(QStringList, slots);
-    const Scenario scenario{change, titles, slots};
-    QTemporaryDir dir;
-    const QString root = QFileInfo(dir.path()).canonicalFilePath();
-    makeScenarioFolder(root, scenario);
-    const Run run = record(root, [&](const GameArchive& archive) { runChange(scenario, archive); });
+    const ScenarioFolder folder;
+    const Run run = folder.runChange();
     int recoveries = 0;
     for (int count = 1; count < run.changes.size(); ++count) {
         // Where the folder holds a journal: a recovery with work to do.
@@ -359,7 +371,7 @@ void TestPowerCut::recoverySurvivesEveryPowerCut()
         QVERIFY(cut.write(crashedRoot));
         const Run recovery =
             record(crashedRoot, [](const GameArchive& archive) { archive.finishInterruptedChange(); });
-        const QString broken = firstBrokenRule(recovery, scenario, false);
+        const QString broken = firstBrokenRule(recovery, folder.scenario, false);
         QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("change stopped after %1 file calls, then recovery %2")
                                                    .arg(count)
                                                    .arg(broken)));
@@ -377,20 +389,12 @@ void TestPowerCut::everySyncIsNeeded_data()
 // and a sync taken out is caught. Each sync is listed with the power cut that needs it.
 void TestPowerCut::everySyncIsNeeded()
 {
-    QFETCH(QString, change);
-    QFETCH(QStringList, titles);
-    QFETCH(QStringList, slots);
-    const Scenario scenario{change, titles, slots};
-    QTemporaryDir dir;
-    const QString root = QFileInfo(dir.path()).canonicalFilePath();
-    makeScenarioFolder(root, scenario);
-    const auto change_ = [&](const GameArchive& archive) { runChange(scenario, archive); };
-    const Run full = record(root, change_);
+    const ScenarioFolder folder;
+    const Run full = folder.runChange();
     QStringList unneeded;
     for (int drop = 0; drop < full.syncLabels.size(); ++drop) {
-        makeScenarioFolder(root, scenario);
-        const Run run = record(root, change_, drop);
-        const QString broken = firstBrokenRule(run, scenario, true);
+        const Run run = folder.runChange(drop);
+        const QString broken = firstBrokenRule(run, folder.scenario, true);
         qInfo("%s: %s", qPrintable(full.syncLabels[drop]), qPrintable(broken.isEmpty() ? QStringLiteral("NOT NEEDED") : broken));
         if (broken.isEmpty())
             unneeded << full.syncLabels[drop];
