@@ -343,7 +343,8 @@ ArchiveLockFile ArchiveLockFile::take(const QString& archivePath)
                 continue;
             deadline.restart();
         }
-        if (deadline.passed())
+        // Waited for once at least, however short the timeout: the holder may be about to finish.
+        if (wait && deadline.passed())
             throw ArchiveLockError("archive held by another workstation", inUseText(found));
         if (!wait)
             wait.emplace();
@@ -357,14 +358,14 @@ bool ArchiveLockFile::openForReading(ArchiveFile& file, const QString& archivePa
     const QString path = lockFilePath(archivePath);
     Deadline deadline;
     LockWaitNotice wait;
-    for (;;) {
+    for (bool waited = false;; waited = true) {
         file.open(archivePath, ArchiveFile::Access::Read);
         const LockFound found = readLockFile(path);
         const Holding holding = found.exists ? holdingOf(found) : Holding::Live;
         if (!found.exists || holding != Holding::Live)
             return found.exists && holding == Holding::Gone;
         file.close();
-        if (deadline.passed())
+        if (waited && deadline.passed())
             throw ArchiveLockError("archive held by another workstation", inUseText(found));
         wait.begin();
         std::this_thread::sleep_for(PollInterval);

@@ -159,6 +159,7 @@ private Q_SLOTS:
     void readerWithoutLocksLeavesAnInterruptedChange();
     void savedPhotoKeepsItsNameModeAndGroup();
     void groupSharedArchiveStaysShared();
+    void deletingTheArchiveFinishesAnInterruptedDeletionFirst();
 
 private:
     GameArchive owner(ChangeSteps* steps = nullptr) const;
@@ -603,6 +604,41 @@ void TestGameArchive::groupSharedArchiveStaysShared()
         QCOMPARE(info.st_gid, Group);
         QCOMPARE(info.st_mode & 07777, mode_t(0664));
     }
+}
+
+void TestGameArchive::deletingTheArchiveFinishesAnInterruptedDeletionFirst()
+{
+    // A deletion of record 1 stopped with the later photos moved aside under their new names. The
+    // archive is then deleted whole: the interrupted deletion is put right first, so every photo
+    // reaches the trash under the name it had, none is left in the staging folder, and nothing
+    // is left beside the archive.
+    const Expected start{{"Gioco 1", "Gioco 2", "Gioco 3"}, {"AB", "A", "B"}};
+    makeArchive(start);
+    const QString archive = archive_;
+    QCOMPARE(brivanto::testing::runInChild(
+                 [&] {
+                     ScriptedSteps steps;
+                     steps.onStep = [](std::string_view step) {
+                         if (step == "foto messa da parte")
+                             ::_exit(ScriptedSteps::StoppedExitCode);
+                     };
+                     GameArchive owner(archive);
+                     owner.setChangeSteps(&steps);
+                     return run(owner, {QStringLiteral("elimina 1")}, start.titles);
+                 },
+                 false),
+             ScriptedSteps::StoppedExitCode);
+    QVERIFY(owner().changeInterrupted());
+    const QString attachments = dir_->filePath(QStringLiteral("Documenti_Allegati"));
+    const ArchiveRemoval removal = owner().deleteArchive(attachments);
+    QCOMPARE(removal.photos, 4);
+    QCOMPARE(removal.failed, 0);
+    const QString trash = dir_->filePath(QStringLiteral("dati/Trash/files"));
+    QMap<QString, QByteArray> trashed = photoFiles(trash);
+    QCOMPARE(trashed.take(QStringLiteral("Giochi.gdt")), archiveOf(start.titles));
+    QCOMPARE(trashed, expectedPhotos(ArchiveName, start.titles, start.slots));
+    QCOMPARE(QDir(photos_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestGameArchive)
