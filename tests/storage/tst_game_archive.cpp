@@ -163,6 +163,8 @@ private Q_SLOTS:
 
 private:
     GameArchive owner(ChangeSteps* steps = nullptr) const;
+    // A deletion of record 1 that a crash ends once the later photos are moved aside.
+    int crashDeletingFirstRecord(const QStringList& titles) const;
     void makeArchive(const Expected& state);
     void verify(const Expected& state);
 
@@ -199,6 +201,23 @@ GameArchive TestGameArchive::owner(ChangeSteps* steps) const
     GameArchive archive(archive_);
     archive.setChangeSteps(steps);
     return archive;
+}
+
+int TestGameArchive::crashDeletingFirstRecord(const QStringList& titles) const
+{
+    const QString archive = archive_;
+    return brivanto::testing::runInChild(
+        [&] {
+            ScriptedSteps steps;
+            steps.onStep = [](std::string_view step) {
+                if (step == "foto messa da parte")
+                    ::_exit(ScriptedSteps::StoppedExitCode);
+            };
+            GameArchive owner(archive);
+            owner.setChangeSteps(&steps);
+            return run(owner, {QStringLiteral("elimina 1")}, titles);
+        },
+        false);
 }
 
 void TestGameArchive::makeArchive(const Expected& state)
@@ -497,20 +516,7 @@ void TestGameArchive::readerWithoutLocksLeavesAnInterruptedChange()
     // (a writer) finishes it.
     const Expected start{{"Gioco 1", "Gioco 2", "Gioco 3"}, {"AB", "AB", "AB"}};
     makeArchive(start);
-    const QString archive = archive_;
-    QCOMPARE(brivanto::testing::runInChild(
-                 [&] {
-                     ScriptedSteps steps;
-                     steps.onStep = [](std::string_view step) {
-                         if (step == "foto messa da parte")
-                             ::_exit(ScriptedSteps::StoppedExitCode);
-                     };
-                     GameArchive owner(archive);
-                     owner.setChangeSteps(&steps);
-                     return run(owner, {QStringLiteral("elimina 1")}, {"Gioco 1", "Gioco 2", "Gioco 3"});
-                 },
-                 false),
-             ScriptedSteps::StoppedExitCode);
+    QCOMPARE(crashDeletingFirstRecord(start.titles), ScriptedSteps::StoppedExitCode);
     const QByteArray archiveBefore = readFile(archive_);
     const auto photosBefore = photoFiles(photos_);
     ArchiveFile::setLockAttemptForTesting([](int, ArchiveFile::Access) { return ENOLCK; });
@@ -614,20 +620,7 @@ void TestGameArchive::deletingTheArchiveFinishesAnInterruptedDeletionFirst()
     // is left beside the archive.
     const Expected start{{"Gioco 1", "Gioco 2", "Gioco 3"}, {"AB", "A", "B"}};
     makeArchive(start);
-    const QString archive = archive_;
-    QCOMPARE(brivanto::testing::runInChild(
-                 [&] {
-                     ScriptedSteps steps;
-                     steps.onStep = [](std::string_view step) {
-                         if (step == "foto messa da parte")
-                             ::_exit(ScriptedSteps::StoppedExitCode);
-                     };
-                     GameArchive owner(archive);
-                     owner.setChangeSteps(&steps);
-                     return run(owner, {QStringLiteral("elimina 1")}, start.titles);
-                 },
-                 false),
-             ScriptedSteps::StoppedExitCode);
+    QCOMPARE(crashDeletingFirstRecord(start.titles), ScriptedSteps::StoppedExitCode);
     QVERIFY(owner().changeInterrupted());
     const QString attachments = dir_->filePath(QStringLiteral("Documenti_Allegati"));
     const ArchiveRemoval removal = owner().deleteArchive(attachments);
