@@ -100,6 +100,8 @@ void RecordEditor::deleteShownRecord()
         }
     } catch (const ArchiveReadOnlyError&) {
         platform::warning(this, archiveReadOnlyText());
+    } catch (const ArchiveLockError& refused) {
+        platform::warning(this, refused.userText());
     } catch (const ArchiveError&) {
         platform::error(this, archiveAccessErrorText());
     }

@@ -194,6 +194,9 @@ bool RecordEditor::saveRecord()
     } catch (const ArchiveReadOnlyError&) {
         platform::warning(this, archiveReadOnlyText());
         return false;
+    } catch (const ArchiveLockError& refused) {
+        platform::warning(this, refused.userText());
+        return false;
     } catch (const ArchiveError&) {
         platform::error(this, archiveAccessErrorText());
         return false;

@@ -141,6 +141,8 @@ ImportOutcome importCsvFile(const QString& csvPath, const GameArchive& target)
         outcome.firstPosition = outcome.imported > 0 ? before + 1 : 0;
     } catch (const ArchiveReadOnlyError&) {
         return failed(ImportOutcome::Failure::ReadOnly, archiveReadOnlyText());
+    } catch (const ArchiveLockError& refused) {
+        return failed(ImportOutcome::Failure::InUse, refused.userText());
     } catch (const ArchiveError&) {
         return failed(ImportOutcome::Failure::Archive, archiveAccessErrorText());
     }

@@ -30,6 +30,7 @@ struct ImportOutcome
         None,
         File,     // the CSV file: `message` says why (with the line where there is one)
         ReadOnly, // this user may not write the archive: `message` says so
+        InUse,    // another workstation holds the archive, or it could not be held: `message` says so
         // The archive could not be read or written: `message` is the archive access error, or
         // says that the records appended could not be taken away again (the next opening of the
         // archive does it)

@@ -3,6 +3,7 @@
 #include "platform/ApplicationStyle.h"
 #include "platform/MessageBoxes.h"
 #include "storage/ArchiveFile.h"
+#include "storage/ArchiveLockFile.h"
 
 #include <QIcon>
 #include <QImage>
@@ -54,11 +55,17 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
         else
             restoreOverrideCursor();
     });
+    // A lock file that another computer left long ago: the user decides whether to wait for it or
+    // to take the archive over. No is the default: taking over from a workstation still at work
+    // would let both write.
+    ArchiveLockFile::setTakeOverQuestion(
+        [](const QString& question) { return platform::confirmDefaultNo(activeWindow(), question); });
 }
 
 Application::~Application()
 {
     ArchiveFile::setLockWaitObserver({});
+    ArchiveLockFile::setTakeOverQuestion({});
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -5,12 +5,14 @@
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
 #include "ui/Screen.h"
+#include "collection/AttachmentFile.h"
 #include "storage/ArchiveFolder.h"
+#include "storage/ArchiveLockFile.h"
 #include "storage/FieldText.h"
+#include "storage/GameArchive.h"
 #include "storage/ProgramFolder.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -62,6 +64,7 @@ OpenArchiveScreen::OpenArchiveScreen(QWidget* parent) : QWidget(parent)
         if (row >= 0)
             lstFiles_->item(row)->setSelected(true);
     });
+    connect(lstFiles_, &QListWidget::itemSelectionChanged, this, &OpenArchiveScreen::showHolder);
     connect(lstFiles_, &QListWidget::itemDoubleClicked, this, &OpenArchiveScreen::openChosenArchive);
     lstFiles_->installEventFilter(this);
 
@@ -70,6 +73,14 @@ OpenArchiveScreen::OpenArchiveScreen(QWidget* parent) : QWidget(parent)
     lblCreati_->setFont(QFont(QStringLiteral("Verdana"), 12));
     lblCreati_->setStyleSheet(QStringLiteral("color: #008000;"));
     lblCreati_->setGeometry(120, 516, PanelWidth - 240, 28);
+    // Who is changing the selected archive now, from its lock file: another workstation, or a
+    // program that ended without letting it go.
+    lblInUso_ = new QLabel(panel);
+    lblInUso_->setObjectName(QStringLiteral("lblInUso"));
+    lblInUso_->setAccessibleName(QStringLiteral("Archivio in uso"));
+    lblInUso_->setFont(QFont(QStringLiteral("Verdana"), 10));
+    lblInUso_->setStyleSheet(QStringLiteral("color: #B00000;"));
+    lblInUso_->setGeometry(120, 544, PanelWidth - 240, 24);
 
     auto* apri = new PictureButton(QStringLiteral("btnApri"), QStringLiteral(":/archives/apri.svg"), panel);
     apri->move(PanelWidth / 2 - apri->width() - 20, 570);
@@ -128,6 +139,17 @@ void OpenArchiveScreen::listArchives()
         QStringLiteral("Sono stati creati %1 archivi di giochi da tavolo.").arg(lstFiles_->count()));
 }
 
+void OpenArchiveScreen::showHolder()
+{
+    const QList<QListWidgetItem*> selected = lstFiles_->selectedItems();
+    const std::optional<LockHolder> holder =
+        selected.isEmpty() ? std::nullopt : archiveHolder(programFolder() + selected.constFirst()->text());
+    const QString line = holder ? holderLine(*holder) : QString();
+    lblInUso_->setText(line);
+    // A screen reader tells it with the list, where the user is.
+    lstFiles_->setAccessibleDescription(line);
+}
+
 void OpenArchiveScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -172,19 +194,22 @@ void OpenArchiveScreen::deleteChosenArchive()
         return;
     }
     if (!platform::confirm(this,
-                           QStringLiteral("Si sta per eliminare l'archivio di giochi da tavolo selezionato. "
-                                          "Si ricorda che il file eliminato non potr\u00E0 essere "
-                                          "recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?")))
+                           QStringLiteral("Si sta per eliminare l'archivio di giochi da tavolo selezionato, "
+                                          "con le foto e i documenti allegati delle sue schede: saranno "
+                                          "spostati nel cestino, da cui si potranno ripristinare.\r\n\r\n"
+                                          "Si conferma l'eliminazione dell'archivio?")))
         return;
 
     // The entry is a name from the folder listing, blanks and all: trimming it would name
     // another archive.
     lblFile_->setText(programFolder() + selected.constFirst()->text());
-    QFile file(lblFile_->text());
-    if (file.remove()) {
+    try {
+        GameArchive(lblFile_->text()).deleteArchive(attachmentFolder());
         platform::information(
             this, QStringLiteral("L'archivio di giochi da tavolo \u00E8 stato eliminato con successo."));
-    } else {
+    } catch (const ArchiveLockError& refused) {
+        platform::warning(this, refused.userText());
+    } catch (const ArchiveError&) {
         platform::warning(this,
                           QStringLiteral("Attenzione: non \u00E8 stato possibile eliminare l'archivio di "
                                          "giochi da tavolo selezionato.\r\n\r\nAccertarsi che il file non "

@@ -33,9 +33,11 @@ private:
     void deleteChosenArchive();
     void cancel();
     void openHelp();
+    void showHolder();
 
     QListWidget* lstFiles_;
     QLabel* lblCreati_;
+    QLabel* lblInUso_;
     QLabel* callerTag_;
     QLabel* lblFile_;
 };

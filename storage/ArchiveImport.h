@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/ArchiveFile.h"
+#include "storage/ArchiveLockFile.h"
 #include "storage/ChangeSteps.h"
 
 #include <QByteArray>
@@ -52,6 +53,7 @@ private:
     QString journal_;
     QString folder_;
     ChangeSteps* steps_;
+    ArchiveLockFile lock_; // goes after the archive is closed
     ArchiveFile archive_;
     bool begun_ = false;
     bool done_ = false;

@@ -37,16 +37,18 @@ bool GameArchive::changeInterrupted() const
            storage_files::exists(saveJournalPath(archive_));
 }
 
-void GameArchive::openForChange(ArchiveFile& file) const
+ArchiveLockFile GameArchive::openForChange(ArchiveFile& file) const
 {
     // Each round that finds a journal puts the archive right and opens it again, so that what is
     // read afterwards is the archive as the recovery left it.
     const SavePaths paths{archive_, photoFolder_, name_};
+    ArchiveLockFile lock = ArchiveLockFile::take(archive_);
     for (int round = 0;; ++round) {
         file.open(archive_, ArchiveFile::Access::Write);
+        lock.refuseWithoutLock(file);
         if (!changeInterrupted()) {
             removeUncommittedSave(paths);
-            return;
+            return lock;
         }
         if (round == 3)
             throw ArchiveError("interrupted change cannot be finished");
@@ -61,17 +63,17 @@ void GameArchive::openForChange(ArchiveFile& file) const
 
 void GameArchive::openForReading(ArchiveFile& file) const
 {
-    file.open(archive_, ArchiveFile::Access::Read);
-    if (!file.isLocked() || !changeInterrupted())
+    const bool lockFileLeft = ArchiveLockFile::openForReading(file, archive_);
+    if (!file.isLocked() || !(lockFileLeft || changeInterrupted()))
         return;
     file.close();
     try {
         ArchiveFile writer;
-        openForChange(writer);
+        const ArchiveLockFile lock = openForChange(writer);
     } catch (const ArchiveReadOnlyError&) {
         // Not this user's to put right: read the archive as it is.
     }
-    file.open(archive_, ArchiveFile::Access::Read);
+    ArchiveLockFile::openForReading(file, archive_);
 }
 
 void GameArchive::openForReading(ArchiveFile& file, const QString& archivePath)
@@ -97,7 +99,7 @@ SaveResult GameArchive::saveRecord(int position, QByteArrayView loadedRecord, co
 {
     SaveResult result;
     ArchiveFile file;
-    openForChange(file);
+    const ArchiveLockFile lock = openForChange(file);
     const int count = file.recordCount();
     if (position == 0) {
         result.outcome = SaveOutcome::Appended;
@@ -146,21 +148,30 @@ SaveResult GameArchive::saveRecord(int position, QByteArrayView loadedRecord, co
 DeletionResult GameArchive::deleteRecord(int position, QByteArrayView expectedRecord) const
 {
     ArchiveFile file;
-    openForChange(file);
+    const ArchiveLockFile lock = openForChange(file);
     return deleteRecordHeld(file, {archive_, photoFolder_, name_}, position, expectedRecord, steps_);
 }
 
 std::unique_ptr<ArchiveImport> GameArchive::beginImport() const
 {
     std::unique_ptr<ArchiveImport> import(new ArchiveImport(archive_, steps_));
-    openForChange(import->archive());
+    import->lock_ = openForChange(import->archive());
     return import;
 }
 
 void GameArchive::finishInterruptedChange() const
 {
     ArchiveFile file;
-    openForChange(file);
+    const ArchiveLockFile lock = openForChange(file);
+}
+
+ArchiveRemoval GameArchive::deleteArchive(const QString& attachmentFolder) const
+{
+    if (!storage_files::exists(archive_))
+        throw ArchiveError("no archive to delete"); // opening it would create an empty one
+    ArchiveFile file;
+    const ArchiveLockFile lock = openForChange(file);
+    return removeArchiveHeld(file, {archive_, photoFolder_, name_}, attachmentFolder);
 }
 
 } // namespace brivanto

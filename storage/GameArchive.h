@@ -12,8 +12,13 @@
 //  L1. One owner, one lock. Every change goes through GameArchive and holds the record file's
 //      exclusive lock (ArchiveFile, Access::Write) from its first byte to its last rename. Readers
 //      hold the shared lock, so no reader sees half a change. One that waited while a deletion
-//      replaced the file opens the new one (ArchiveFile::open). Where the file system cannot lock
-//      at all, files are used unlocked and these rules hold for one workstation only.
+//      replaced the file opens the new one (ArchiveFile::open). A lock call may also succeed
+//      without excluding another computer (a share mounted without a lock service), so every
+//      change, recovery included, also holds the lock file `<archive>.in_uso` (ArchiveLockFile),
+//      taken before the record file is opened (so its length is read under both) and removed,
+//      its folder synced, when the change ends; a reader that finds it waits, and one that finds
+//      it left by a process gone on this computer clears it as it recovers (L2). Where neither
+//      lock can be had, the change is refused.
 //  L2. Recovery first. Opening for a change (openForChange) looks for a journal beside the archive
 //      (`<archive>.eliminazione`, `<archive>.importazione`); a deletion's is put right first, then
 //      an import's, and the file is opened again (after three recoveries that leave a journal, it
@@ -118,6 +123,8 @@
 
 #include "storage/ArchiveFile.h"
 #include "storage/ArchiveImport.h"
+#include "storage/ArchiveLockFile.h"
+#include "storage/ArchiveRemoval.h"
 #include "storage/ChangeSteps.h"
 #include "storage/PhotoNames.h"
 #include "storage/RecordDeletion.h"
@@ -210,6 +217,9 @@ public:
     std::unique_ptr<ArchiveImport> beginImport() const;
     // Finishes or undoes a change that a crash interrupted; nothing when there is none.
     void finishInterruptedChange() const;
+    // Deletes the whole archive: its photos, the attached files in `attachmentFolder` that only its
+    // records name, and the record file go to the desktop's trash (see removeArchiveHeld).
+    ArchiveRemoval deleteArchive(const QString& attachmentFolder) const;
     // Whether this user may change the archive: false for a file that is there and may only be
     // read, so that a change can be refused before the user prepares it.
     bool writable() const;
@@ -217,7 +227,9 @@ public:
     bool changeInterrupted() const;
 
 private:
-    void openForChange(ArchiveFile& file) const;
+    // Where every change starts: the lock file, the record file's lock, then recovery (L2). The
+    // change ends when the lock file returned goes.
+    [[nodiscard]] ArchiveLockFile openForChange(ArchiveFile& file) const;
 
     QString archive_;
     QString photoFolder_;

@@ -44,30 +44,25 @@ bool heldByAnotherProgram(int error)
     return error == EAGAIN || error == EACCES;
 }
 
-// Tells the observer that a wait began, and that it ended however the waiting stops.
-class LockWait
-{
-public:
-    LockWait() = default;
-    LockWait(const LockWait&) = delete;
-    LockWait& operator=(const LockWait&) = delete;
-    ~LockWait()
-    {
-        if (waiting_ && lockWaitObserver())
-            lockWaitObserver()(false);
-    }
-    void begin()
-    {
-        if (!waiting_ && lockWaitObserver())
-            lockWaitObserver()(true);
-        waiting_ = true;
-    }
-
-private:
-    bool waiting_ = false;
-};
-
 } // namespace
+
+LockWaitNotice::~LockWaitNotice()
+{
+    if (waiting_ && lockWaitObserver())
+        lockWaitObserver()(false);
+}
+
+void LockWaitNotice::begin()
+{
+    if (!waiting_ && lockWaitObserver())
+        lockWaitObserver()(true);
+    waiting_ = true;
+}
+
+int archiveLockTimeoutMs()
+{
+    return lockTimeoutMs;
+}
 
 void ArchiveFile::setLockTimeoutMs(int ms)
 {
@@ -87,7 +82,7 @@ void ArchiveFile::setLockAttemptForTesting(LockAttempt attempt)
 bool placeArchiveLock(int fd, ArchiveFile::Access access)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockTimeoutMs);
-    LockWait wait;
+    LockWaitNotice wait;
     for (;;) {
         const int refusal = lockAttempt() ? lockAttempt()(fd, access) : systemLockAttempt(fd, access);
         if (refusal == 0)

@@ -13,4 +13,22 @@ namespace brivanto {
 // ArchiveError.
 bool placeArchiveLock(int fd, ArchiveFile::Access access);
 
+// How long a wait for another program's lock lasts before it gives up (ArchiveFile::setLockTimeoutMs).
+int archiveLockTimeoutMs();
+
+// Tells the observer set with ArchiveFile::setLockWaitObserver that a wait began (at the first
+// begin()), and that it ended, however the waiting stops.
+class LockWaitNotice
+{
+public:
+    LockWaitNotice() = default;
+    LockWaitNotice(const LockWaitNotice&) = delete;
+    LockWaitNotice& operator=(const LockWaitNotice&) = delete;
+    ~LockWaitNotice();
+    void begin();
+
+private:
+    bool waiting_ = false;
+};
+
 } // namespace brivanto

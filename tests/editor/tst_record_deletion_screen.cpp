@@ -1,4 +1,5 @@
 #include "storage/ArchiveFile.h"
+#include "storage/ArchiveLockFile.h"
 #include "storage/GameArchive.h"
 #include "tests/editor/EditorFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void saveAfterAnotherWorkstationsDeletion_data();
     void saveAfterAnotherWorkstationsDeletion();
     void readOnlyArchiveSaysSoOnEveryChange();
+    void archiveHeldElsewhereNamesItsHolderOnEveryChange();
 
 private:
     QTemporaryDir data_;
@@ -362,6 +364,38 @@ void TestRecordDeletionScreen::readOnlyArchiveSaysSoOnEveryChange()
         true);
     QCOMPARE(said, 0);
     QCOMPARE(f.archiveBytes(), before);
+}
+
+// PC-CUCINA took the archive a minute ago and is still at work: a save and a deletion each wait,
+// then say who holds the archive, changing nothing.
+void TestRecordDeletionScreen::archiveHeldElsewhereNamesItsHolderOnEveryChange()
+{
+    EditorFixture f(3);
+    showRecord(f, 3, 3);
+    f.edit("txtNote")->setText(QStringLiteral("angoli consumati"));
+    f.folder.platform.clock.set(QDateTime(QDate::currentDate(), QTime(10, 43)));
+    f.folder.writeFile(f.archiveName + ".gdt.in_uso",
+                       serializeLockHolder({"mario", "PC-CUCINA", 4242,
+                                            QDateTime(QDate::currentDate(), QTime(10, 42)).toUTC()}));
+    QVERIFY(QFile::exists(lockFilePath(f.archivePath())));
+    const QByteArray before = f.archiveBytes();
+    ArchiveFile::setLockTimeoutMs(100);
+    f.folder.platform.messages.clear();
+    f.press("cmdSalva");
+    f.folder.platform.messages.answerNext(Answer::Yes);
+    f.press("cmdElimina");
+    ArchiveFile::setLockTimeoutMs(10000);
+    const QString held = QString::fromUtf8(
+        "Attenzione: l'archivio è in uso da mario su PC-CUCINA dalle 10:42.\r\n\r\nNessuna modifica è stata "
+        "fatta: riprovare quando l'archivio sarà libero.");
+    const auto& shown = f.folder.platform.messages.shown();
+    QCOMPARE(shown.size(), 3); // the save's notice, the deletion's question, its notice
+    QCOMPARE(shown[0].text, held);
+    QCOMPARE(shown[0].kind, MessageKind::Warning);
+    QCOMPARE(shown[2].text, held);
+    QCOMPARE(shown[2].kind, MessageKind::Warning);
+    QCOMPARE(f.archiveBytes(), before);
+    QCOMPARE(f.position(), QStringLiteral("3"));
 }
 
 QTEST_MAIN(TestRecordDeletionScreen)

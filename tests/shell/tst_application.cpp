@@ -3,6 +3,8 @@
 #include "platform/ApplicationStyle.h"
 #include "platform/testing/ScriptedPlatform.h"
 #include "storage/ArchiveFile.h"
+#include "storage/ArchiveLockFile.h"
+#include "storage/GameArchive.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -62,6 +64,8 @@ private Q_SLOTS:
     void unhandledFailureReachesTheGeneralErrorReport();
     void messageBoxesTakeTheProgramsLook();
     void waitCursorWhileAnotherProgramHoldsTheArchive();
+    void lockFileLeftByAnotherComputerIsPutToTheUser_data();
+    void lockFileLeftByAnotherComputerIsPutToTheUser();
     void windowIconIsTheProgramsIcon();
 };
 
@@ -133,6 +137,52 @@ void TestApplication::waitCursorWhileAnotherProgramHoldsTheArchive()
     ArchiveFile::setLockAttemptForTesting({});
     QCOMPARE(waitCursorAtEachAttempt, QList<bool>({false, true, true}));
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TestApplication::lockFileLeftByAnotherComputerIsPutToTheUser_data()
+{
+    QTest::addColumn<platform::Answer>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("the user takes the archive over") << platform::Answer::Yes << true;
+    QTest::newRow("the user waits") << platform::Answer::No << false;
+}
+
+// PC-CUCINA took the archive at 10:42 and never let it go; at noon a change on this computer asks
+// the user, through the program's message box, whether to wait or take it over.
+void TestApplication::lockFileLeftByAnotherComputerIsPutToTheUser()
+{
+    QFETCH(platform::Answer, answer);
+    QFETCH(bool, saved);
+    platform::testing::ScriptedPlatform platform;
+    platform.clock.set(QDateTime(QDate::currentDate(), QTime(12, 0)));
+    ArchiveFile::setLockTimeoutMs(100);
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("Giochi.gdt");
+    const QString lockFile = lockFilePath(archive);
+    {
+        QFile file(lockFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(serializeLockHolder(
+            {"mario", "PC-CUCINA", 4242, QDateTime(QDate::currentDate(), QTime(10, 42)).toUTC()}));
+    }
+    platform.messages.answerNext(answer);
+    bool refused = false;
+    try {
+        GameArchive(archive).saveRecord(0, {}, GameRecord{}, {});
+    } catch (const ArchiveLockError&) {
+        refused = true;
+    }
+    ArchiveFile::setLockTimeoutMs(10000);
+    QCOMPARE(platform.messages.shown().size(), 1);
+    const platform::testing::ShownMessage& question = platform.messages.shown().front();
+    QCOMPARE(question.kind, platform::MessageKind::Confirmation);
+    QCOMPARE(question.buttons, platform::MessageButtons::YesNoDefaultNo);
+    QVERIFY2(question.text.startsWith(QString::fromUtf8("L'archivio è in uso da mario su PC-CUCINA dalle "
+                                                        "10:42. ")),
+             qPrintable(question.text));
+    QCOMPARE(refused, !saved);
+    QCOMPARE(QFileInfo(archive).size(), saved ? qint64(RecordSize) : 0);
+    QCOMPARE(QFileInfo::exists(lockFile), !saved);
 }
 
 // The window icon is the program's icon (resources/app/brivanto.svg, the one the install puts in

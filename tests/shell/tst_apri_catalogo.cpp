@@ -1,4 +1,7 @@
 #include "shell/OpenArchiveScreen.h"
+#include "storage/ArchiveFile.h"
+#include "storage/ArchiveLockFile.h"
+#include "storage/FieldText.h"
 
 #include "tests/support/ProgramFolderFixture.h"
 
@@ -12,13 +15,34 @@ using platform::MessageKind;
 
 namespace {
 const QString ConfirmDelete = QString::fromUtf8(
-    "Si sta per eliminare l'archivio di giochi da tavolo selezionato. Si ricorda che il file eliminato non "
-    "potrà essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
+    "Si sta per eliminare l'archivio di giochi da tavolo selezionato, con le foto e i documenti allegati "
+    "delle sue schede: saranno spostati nel cestino, da cui si potranno ripristinare.\r\n\r\nSi conferma "
+    "l'eliminazione dell'archivio?");
 const QString Deleted = QString::fromUtf8("L'archivio di giochi da tavolo è stato eliminato con successo.");
 
 QString countLine(int n)
 {
     return QString("Sono stati creati %1 archivi di giochi da tavolo.").arg(n);
+}
+
+// The bytes of an archive whose records attach the files named, up to three a record.
+QByteArray archiveAttaching(const QList<QStringList>& records)
+{
+    QByteArray bytes;
+    for (const QStringList& names : records) {
+        GameRecord record;
+        textToField(QStringLiteral("Gioco"), record.name);
+        Field<250>* fields[] = {&record.attachment1, &record.attachment2, &record.attachment3};
+        for (int i = 0; i < names.size(); ++i)
+            textToField(names[i], *fields[i]);
+        bytes += QByteArray(reinterpret_cast<const char*>(&record), RecordSize);
+    }
+    return bytes;
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 } // namespace
 
@@ -36,7 +60,8 @@ private Q_SLOTS:
     void openHandsOverPathAndName();
     void closingWithWindowButtonReturnsToLauncher();
     void deleteAskedNoKeepsEverything();
-    void deleteRemovesOnlyTheArchive();
+    void deleteTakesPhotosAndAttachmentsToTheTrash();
+    void holderOfTheSelectedArchiveIsShown();
     void deleteRemovesTheEntryAsListed_data();
     void deleteRemovesTheEntryAsListed();
     void restoringFromTheTaskbarKeepsListAndSelection();
@@ -53,6 +78,7 @@ private:
     void select(const QString& entry);
 
     std::unique_ptr<ProgramFolderFixture> folder_;
+    std::unique_ptr<QTemporaryDir> userData_; // the desktop's trash lives here
     std::unique_ptr<OpenArchiveScreen> screen_;
     QListWidget* list_ = nullptr;
 };
@@ -60,6 +86,8 @@ private:
 void TestApriCatalogo::init()
 {
     folder_ = std::make_unique<ProgramFolderFixture>();
+    userData_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(userData_->path()));
     screen_ = std::make_unique<OpenArchiveScreen>();
     list_ = child<QListWidget>(screen_.get(), "lstFiles");
 }
@@ -68,6 +96,8 @@ void TestApriCatalogo::cleanup()
 {
     screen_.reset();
     folder_.reset();
+    userData_.reset();
+    ArchiveFile::setLockTimeoutMs(10000);
 }
 
 QStringList TestApriCatalogo::entries() const
@@ -233,26 +263,87 @@ void TestApriCatalogo::deleteAskedNoKeepsEverything()
     QCOMPARE(list_->selectedItems().size(), 1);
 }
 
-void TestApriCatalogo::deleteRemovesOnlyTheArchive()
+void TestApriCatalogo::deleteTakesPhotosAndAttachmentsToTheTrash()
 {
-    for (const char* name :
-         {"Giochi.gdt", "Altri.gdt", "Foto_Gioco/Giochi_Foto_A_1.jpg", "Documenti_Allegati/certificato.pdf"})
-        folder_->writeFile(QString::fromUtf8(name), "x");
+    // Giochi's records attach manuale.pdf and condiviso.pdf; Altri's attach condiviso.pdf too, which
+    // therefore stays. Giochi's photos go at every position, the one past its last record too, so
+    // that a new archive named Giochi starts without them; other archives' photos stay.
+    folder_->writeFile("Giochi.gdt", archiveAttaching({{"manuale.pdf"}, {"condiviso.pdf", "../fuori.pdf"}}));
+    folder_->writeFile("Altri.gdt", archiveAttaching({{"", "condiviso.pdf"}}));
+    for (const char* name : {"Foto_Gioco/Giochi_Foto_A_1.jpg", "Foto_Gioco/Giochi_Foto_B_2.jpg",
+                             "Foto_Gioco/Giochi_Foto_A_9.JPG", "Foto_Gioco/Giochi_Foto_A_01.jpg",
+                             "Foto_Gioco/Altri_Foto_A_1.jpg", "Documenti_Allegati/manuale.pdf",
+                             "Documenti_Allegati/condiviso.pdf", "Documenti_Allegati/estraneo.pdf", "fuori.pdf"})
+        folder_->writeFile(QString::fromUtf8(name), QByteArray(name));
     showScreen();
     select("Giochi.gdt");
     folder_->platform.messages.answerNext(Answer::Yes);
     click(child(screen_.get(), "btnElimina"));
     QCOMPARE(folder_->platform.messages.texts(), QStringList({ConfirmDelete, Deleted}));
     QCOMPARE(folder_->platform.messages.shown().back().kind, MessageKind::Information);
-    QVERIFY(!QFile::exists(folder_->path("Giochi.gdt")));
-    for (const char* kept :
-         {"Altri.gdt", "Foto_Gioco/Giochi_Foto_A_1.jpg", "Documenti_Allegati/certificato.pdf"})
-        QVERIFY(QFile::exists(folder_->path(QString::fromUtf8(kept))));
+
+    const QString trash = userData_->filePath("Trash");
+    const QStringList trashed{"Giochi.gdt", "Giochi_Foto_A_1.jpg", "Giochi_Foto_A_9.JPG", "Giochi_Foto_B_2.jpg",
+                              "manuale.pdf"};
+    QCOMPARE(filesIn(trash + "/files"), trashed);
+    // Each can be put back where it was from the file manager.
+    for (const QString& name : trashed) {
+        QFile info(trash + "/info/" + name + ".trashinfo");
+        QVERIFY2(info.open(QIODevice::ReadOnly), qPrintable(name));
+        const QString original = QFileInfo(folder_->path(name == "Giochi.gdt"    ? name
+                                                         : name == "manuale.pdf" ? "Documenti_Allegati/" + name
+                                                                                 : "Foto_Gioco/" + name))
+                                     .absoluteFilePath();
+        QVERIFY2(info.readAll().contains("Path=" + QUrl::toPercentEncoding(original, "/")), qPrintable(name));
+    }
+    QFile kept(trash + "/files/Giochi_Foto_B_2.jpg");
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("Foto_Gioco/Giochi_Foto_B_2.jpg"));
+    QCOMPARE(filesIn(folder_->path("Foto_Gioco")), QStringList({"Altri_Foto_A_1.jpg", "Giochi_Foto_A_01.jpg"}));
+    QCOMPARE(filesIn(folder_->path("Documenti_Allegati")), QStringList({"condiviso.pdf", "estraneo.pdf"}));
+    QCOMPARE(filesIn(folder_->dir.path()), QStringList({"Altri.gdt", "fuori.pdf"}));
+
     QCOMPARE(entries(), QStringList{"Altri.gdt"});
     QCOMPARE(child<QLabel>(screen_.get(), "lblCreati")->text(), countLine(1));
     QVERIFY(list_->selectedItems().isEmpty());
     QCOMPARE(child<QLabel>(screen_.get(), "lblFile")->text(), QString());
     QVERIFY(screen_->isVisible());
+}
+
+void TestApriCatalogo::holderOfTheSelectedArchiveIsShown()
+{
+    // PC-CUCINA is changing Giochi (it took it a minute ago): the screen says so when Giochi is
+    // selected, lists no lock file, and deletes nothing under it.
+    folder_->writeFile("Altri.gdt");
+    folder_->writeFile("Giochi.gdt", "x");
+    folder_->writeFile("Giochi.gdt.in_uso",
+                       serializeLockHolder({"mario", "PC-CUCINA", 4242,
+                                            QDateTime(QDate::currentDate(), QTime(10, 42)).toUTC()}));
+    folder_->platform.clock.set(QDateTime(QDate::currentDate(), QTime(10, 43)));
+    const QString holder("In uso da mario su PC-CUCINA dalle 10:42.");
+    showScreen();
+    QCOMPARE(entries(), QStringList({"Altri.gdt", "Giochi.gdt"}));
+    auto* inUse = child<QLabel>(screen_.get(), "lblInUso");
+    QCOMPARE(inUse->text(), QString());
+    select("Giochi.gdt");
+    QCOMPARE(inUse->text(), holder);
+    QCOMPARE(list_->accessibleDescription(), holder);
+    QCOMPARE(inUse->accessibleName(), QString("Archivio in uso"));
+
+    ArchiveFile::setLockTimeoutMs(100);
+    folder_->platform.messages.answerNext(Answer::Yes);
+    click(child(screen_.get(), "btnElimina"));
+    QCOMPARE(folder_->platform.messages.shown().size(), 2);
+    QCOMPARE(folder_->platform.messages.shown().back().kind, MessageKind::Warning);
+    QVERIFY2(folder_->platform.messages.shown().back().text.startsWith(
+                 QString::fromUtf8("Attenzione: l'archivio è in uso da mario su PC-CUCINA dalle 10:42.")),
+             qPrintable(folder_->platform.messages.shown().back().text));
+    QVERIFY(QFile::exists(folder_->path("Giochi.gdt")));
+    QCOMPARE(entries(), QStringList({"Altri.gdt", "Giochi.gdt"}));
+
+    select("Altri.gdt");
+    QCOMPARE(inUse->text(), QString());
+    QCOMPARE(list_->accessibleDescription(), QString());
 }
 
 void TestApriCatalogo::deleteRemovesTheEntryAsListed_data()

@@ -5,6 +5,7 @@
 
 #include "DeletionFixture.h"
 #include "ScriptedSteps.h"
+#include "TaggedRecord.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -62,14 +63,20 @@ struct Expected
     QStringList slots;
 };
 
-// One change of a workstation, as a test table names it: "elimina 2", "salva 4", "aggiungi",
-// "importa". Applies it to the archive (0: done, 1: refused because the record moved) and to the
-// expected state, where it is done only if the archive did it.
+// One change of a workstation, as a test table names it: "elimina 2", "salva 4", "aggiungi" (a
+// new game, "Nuovo" or the title given: "aggiungi Rosso"), "importa", "ripresa" (the recovery any
+// opening makes). Applies it to the archive (0: done, 1: refused because the record moved) and to
+// the expected state, where it is done only if the archive did it.
 struct Change
 {
     QString text;
     QString verb() const { return text.section(QLatin1Char(' '), 0, 0); }
     int position() const { return text.section(QLatin1Char(' '), 1, 1).toInt(); }
+    QString newTitle() const
+    {
+        const QString given = text.section(QLatin1Char(' '), 1, 1);
+        return given.isEmpty() ? QStringLiteral("Nuovo") : given;
+    }
 };
 
 int run(const GameArchive& archive, const Change& change, const QStringList& seen)
@@ -82,8 +89,7 @@ int run(const GameArchive& archive, const Change& change, const QStringList& see
                        : 1;
         if (change.verb() == QLatin1String("salva") || change.verb() == QLatin1String("aggiungi")) {
             const int position = change.verb() == QLatin1String("salva") ? change.position() : 0;
-            const QString title =
-                position ? seen[position - 1] + QStringLiteral(" bis") : QStringLiteral("Nuovo");
+            const QString title = position ? seen[position - 1] + QStringLiteral(" bis") : change.newTitle();
             const QByteArray loaded = position ? recordBytes(seen[position - 1]) : QByteArray();
             const SaveResult saved = archive.saveRecord(position, loaded, recordOf(title),
                                                         {photoOf(title, 'A'), photoOf(title, 'B')});
@@ -97,6 +103,11 @@ int run(const GameArchive& archive, const Change& change, const QStringList& see
                 import->append(&record, 1);
             }
             import->commit();
+            return 0;
+        }
+        if (change.verb() == QLatin1String("ripresa")) {
+            ArchiveFile reader;
+            archive.openForReading(reader);
             return 0;
         }
     } catch (const ArchiveError&) {
@@ -119,7 +130,7 @@ void apply(Expected& state, const Change& change, const QStringList& seen)
         state.titles[position - 1] += QStringLiteral(" bis");
         state.slots[position - 1] = QStringLiteral("AB");
     } else if (change.verb() == QLatin1String("aggiungi")) {
-        state.titles << QStringLiteral("Nuovo");
+        state.titles << change.newTitle();
         state.slots << QStringLiteral("AB");
     } else if (change.verb() == QLatin1String("importa")) {
         for (int i = 1; i <= 3; ++i) {
@@ -139,6 +150,7 @@ private Q_SLOTS:
     void cleanup();
     void twoWorkstationsChangingAtOnce_data();
     void twoWorkstationsChangingAtOnce();
+    void twoProgramsSaveNewGamesWithoutLockService();
     void importCrashAtEveryStep_data();
     void importCrashAtEveryStep();
     void importThatCannotBeUndoneSaysSo();
@@ -148,9 +160,12 @@ private Q_SLOTS:
     void savedPhotoKeepsItsNameModeAndGroup();
     void photoWhoseNameIsTakenIsDroppedOnce();
     void groupSharedArchiveStaysShared();
+    void deletingTheArchiveFinishesAnInterruptedDeletionFirst();
 
 private:
     GameArchive owner(ChangeSteps* steps = nullptr) const;
+    // A deletion of record 1 that a crash ends once the later photos are moved aside.
+    int crashDeletingFirstRecord(const QStringList& titles) const;
     void makeArchive(const Expected& state);
     void verify(const Expected& state);
 
@@ -189,6 +204,23 @@ GameArchive TestGameArchive::owner(ChangeSteps* steps) const
     return archive;
 }
 
+int TestGameArchive::crashDeletingFirstRecord(const QStringList& titles) const
+{
+    const QString archive = archive_;
+    return brivanto::testing::runInChild(
+        [&] {
+            ScriptedSteps steps;
+            steps.onStep = [](std::string_view step) {
+                if (step == "foto messa da parte")
+                    ::_exit(ScriptedSteps::StoppedExitCode);
+            };
+            GameArchive owner(archive);
+            owner.setChangeSteps(&steps);
+            return run(owner, {QStringLiteral("elimina 1")}, titles);
+        },
+        false);
+}
+
 void TestGameArchive::makeArchive(const Expected& state)
 {
     QVERIFY(writeFile(archive_, archiveOf(state.titles)));
@@ -209,30 +241,49 @@ void TestGameArchive::twoWorkstationsChangingAtOnce_data()
 {
     // The first workstation's change stops at one of its steps; the second starts its own change
     // then, and must wait for the first to finish before it touches anything.
+    // Without a lock service, the record file's lock succeeds on both workstations without
+    // excluding either (a share mounted "nolock"): only the lock file keeps them apart.
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("atStep");
     QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("lockService");
+    QTest::newRow("no lock service: two new games") << "aggiungi Rosso"
+                                                   << "scheda scritta"
+                                                   << "aggiungi Blu" << false;
+    QTest::newRow("no lock service: a deletion and a recovery") << "elimina 2"
+                                                               << "piano scritto"
+                                                               << "ripresa" << false;
+    QTest::newRow("no lock service: a deletion and a recovery, photos moved")
+        << "elimina 2"
+        << "foto messa da parte"
+        << "ripresa" << false;
+    QTest::newRow("no lock service: a deletion and a save") << "elimina 2"
+                                                           << "foto messa da parte"
+                                                           << "salva 4" << false;
+    QTest::newRow("no lock service: a save and a deletion") << "salva 4"
+                                                           << "scheda scritta"
+                                                           << "elimina 2" << false;
     QTest::newRow("two deletions") << "elimina 2"
                                    << "piano scritto"
-                                   << "elimina 4";
+                                   << "elimina 4" << true;
     QTest::newRow("a deletion, then a save of a record it moves") << "elimina 2"
                                                                   << "foto messa da parte"
-                                                                  << "salva 4";
+                                                                  << "salva 4" << true;
     QTest::newRow("a save with new photos, then a deletion before it") << "salva 4"
                                                                        << "scheda scritta"
-                                                                       << "elimina 2";
+                                                                       << "elimina 2" << true;
     QTest::newRow("a new record with photos, then a deletion") << "aggiungi"
                                                                << "scheda scritta"
-                                                               << "elimina 1";
+                                                               << "elimina 1" << true;
     QTest::newRow("an import, then a deletion") << "importa"
                                                 << "blocco aggiunto"
-                                                << "elimina 2";
+                                                << "elimina 2" << true;
     QTest::newRow("a deletion, then an import") << "elimina 2"
                                                 << "nuovo archivio scritto"
-                                                << "importa";
+                                                << "importa" << true;
     QTest::newRow("a committed deletion, then a save") << "elimina 5"
                                                        << "archivio sostituito"
-                                                       << "salva 1";
+                                                       << "salva 1" << true;
 }
 
 void TestGameArchive::twoWorkstationsChangingAtOnce()
@@ -240,16 +291,24 @@ void TestGameArchive::twoWorkstationsChangingAtOnce()
     QFETCH(QString, first);
     QFETCH(QString, atStep);
     QFETCH(QString, second);
+    QFETCH(bool, lockService);
     const Expected start{{"Gioco 1", "Gioco 2", "Gioco 3", "Gioco 4", "Gioco 5"},
                          {"AB", "AB", "B", "AB", "A"}};
     makeArchive(start);
     const QString stopped = dir_->filePath(QStringLiteral("primo-fermo"));
     const QString waiting = dir_->filePath(QStringLiteral("secondo-in-attesa"));
     const QString archive = archive_;
+    const auto becomeWorkstation = [lockService](const QString& computer) {
+        if (lockService)
+            return;
+        ArchiveFile::setLockAttemptForTesting([](int, ArchiveFile::Access) { return 0; });
+        ArchiveLockFile::setComputerNameForTesting(computer);
+    };
 
     // The first workstation: at the step, it tells so, and goes on only once the second waits.
     const pid_t firstChild = ::fork();
     if (firstChild == 0) {
+        becomeWorkstation(QStringLiteral("PC-PRIMO"));
         ScriptedSteps steps;
         steps.onStep = [&](std::string_view step) {
             if (step == atStep.toStdString() && !QFileInfo::exists(stopped)) {
@@ -264,6 +323,7 @@ void TestGameArchive::twoWorkstationsChangingAtOnce()
     QVERIFY(waitForFile(stopped));
     const int secondResult = brivanto::testing::runInChild(
         [&] {
+            becomeWorkstation(QStringLiteral("PC-SECONDO"));
             ArchiveFile::setLockWaitObserver([&](bool nowWaiting) {
                 if (nowWaiting)
                     writeFile(waiting, "");
@@ -283,9 +343,48 @@ void TestGameArchive::twoWorkstationsChangingAtOnce()
     apply(expected, {first}, start.titles);
     const QStringList afterFirst = expected.titles;
     apply(expected, {second}, start.titles);
-    QCOMPARE(secondResult,
-             afterFirst == expected.titles && Change{second}.verb() != QLatin1String("importa") ? 1 : 0);
+    const bool refusable = Change{second}.verb() != QLatin1String("importa") &&
+                           Change{second}.verb() != QLatin1String("ripresa");
+    QCOMPARE(secondResult, afterFirst == expected.titles && refusable ? 1 : 0);
     verify(expected);
+}
+
+void TestGameArchive::twoProgramsSaveNewGamesWithoutLockService()
+{
+    // Two programs, each a computer of its own on a share whose lock calls exclude nobody, save
+    // new games with their photos as fast as they can: every game lands once, at a position of
+    // its own, with its own two photos.
+    constexpr int PerWriter = 25;
+    QProcess first;
+    QProcess second;
+    for (auto [process, writer] : {std::pair{&first, 1}, std::pair{&second, 2}})
+        process->start(QStringLiteral(APPENDER_PATH), {archive_, QString::number(writer),
+                                                       QString::number(PerWriter), QStringLiteral("nolock")});
+    QVERIFY(first.waitForFinished(120000));
+    QVERIFY(second.waitForFinished(120000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(second.exitCode(), 0);
+
+    ArchiveFile archive;
+    owner().openForReading(archive);
+    QCOMPARE(archive.recordCount(), 2 * PerWriter);
+    QCOMPARE(QFileInfo(archive_).size(), 2 * PerWriter * qint64(RecordSize));
+    QSet<QString> seen;
+    QMap<QString, QByteArray> expectedPhotos;
+    for (int position = 1; !archive.atEnd(); ++position) {
+        const GameRecord& record = archive.readInPlace();
+        const QString tag = fieldToText(record.name).section(QLatin1Char('|'), 0, 0);
+        const GameRecord expected =
+            taggedRecord(tag.section(QLatin1Char('/'), 0, 0).toInt(), tag.section(QLatin1Char('/'), 1, 1).toInt());
+        QVERIFY2(std::memcmp(&record, &expected, RecordSize) == 0, qPrintable(tag));
+        seen.insert(tag);
+        for (const char slot : {'A', 'B'})
+            expectedPhotos.insert(photoFileName(ArchiveName, position, slot),
+                                  QByteArray("foto ") + slot + " di " + tag.toUtf8());
+    }
+    QCOMPARE(seen.size(), 2 * PerWriter);
+    QCOMPARE(photoFiles(photos_), expectedPhotos);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Giochi.gdt"});
 }
 
 void TestGameArchive::importCrashAtEveryStep_data()
@@ -418,20 +517,7 @@ void TestGameArchive::readerWithoutLocksLeavesAnInterruptedChange()
     // (a writer) finishes it.
     const Expected start{{"Gioco 1", "Gioco 2", "Gioco 3"}, {"AB", "AB", "AB"}};
     makeArchive(start);
-    const QString archive = archive_;
-    QCOMPARE(brivanto::testing::runInChild(
-                 [&] {
-                     ScriptedSteps steps;
-                     steps.onStep = [](std::string_view step) {
-                         if (step == "foto messa da parte")
-                             ::_exit(ScriptedSteps::StoppedExitCode);
-                     };
-                     GameArchive owner(archive);
-                     owner.setChangeSteps(&steps);
-                     return run(owner, {QStringLiteral("elimina 1")}, {"Gioco 1", "Gioco 2", "Gioco 3"});
-                 },
-                 false),
-             ScriptedSteps::StoppedExitCode);
+    QCOMPARE(crashDeletingFirstRecord(start.titles), ScriptedSteps::StoppedExitCode);
     const QByteArray archiveBefore = readFile(archive_);
     const auto photosBefore = photoFiles(photos_);
     ArchiveFile::setLockAttemptForTesting([](int, ArchiveFile::Access) { return ENOLCK; });
@@ -546,6 +632,28 @@ void TestGameArchive::groupSharedArchiveStaysShared()
         QCOMPARE(info.st_gid, Group);
         QCOMPARE(info.st_mode & 07777, mode_t(0664));
     }
+}
+
+void TestGameArchive::deletingTheArchiveFinishesAnInterruptedDeletionFirst()
+{
+    // A deletion of record 1 stopped with the later photos moved aside under their new names. The
+    // archive is then deleted whole: the interrupted deletion is put right first, so every photo
+    // reaches the trash under the name it had, none is left in the staging folder, and nothing
+    // is left beside the archive.
+    const Expected start{{"Gioco 1", "Gioco 2", "Gioco 3"}, {"AB", "A", "B"}};
+    makeArchive(start);
+    QCOMPARE(crashDeletingFirstRecord(start.titles), ScriptedSteps::StoppedExitCode);
+    QVERIFY(owner().changeInterrupted());
+    const QString attachments = dir_->filePath(QStringLiteral("Documenti_Allegati"));
+    const ArchiveRemoval removal = owner().deleteArchive(attachments);
+    QCOMPARE(removal.photos, 4);
+    QCOMPARE(removal.failed, 0);
+    const QString trash = dir_->filePath(QStringLiteral("dati/Trash/files"));
+    QMap<QString, QByteArray> trashed = photoFiles(trash);
+    QCOMPARE(trashed.take(QStringLiteral("Giochi.gdt")), archiveOf(start.titles));
+    QCOMPARE(trashed, expectedPhotos(ArchiveName, start.titles, start.slots));
+    QCOMPARE(QDir(photos_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestGameArchive)

@@ -1,4 +1,5 @@
 #include "storage/ArchiveImport.h"
+#include "storage/ArchiveLockFile.h"
 #include "storage/GameArchive.h"
 
 #include "DeletionFixture.h"
@@ -157,11 +158,14 @@ struct Run
 class RecoveredFolder
 {
 public:
-    // Writes `tree` into a fresh folder; false when it cannot be written.
+    // Writes `tree` into a fresh folder; false when it cannot be written. A lock file the power cut
+    // kept names a process of the boot before, which its own tests show is cleared as gone: the
+    // folder comes back without it, as the next opening after the restart would find it.
     bool write(const Tree& tree)
     {
         dir_.emplace();
-        return dir_->isValid() && tree.write(QFileInfo(dir_->path()).canonicalFilePath());
+        return dir_->isValid() && tree.write(QFileInfo(dir_->path()).canonicalFilePath()) &&
+               (QFile::remove(lockFilePath(archiveIn(root()))) || !QFileInfo::exists(lockFilePath(archiveIn(root()))));
     }
     QString root() const { return QFileInfo(dir_->path()).canonicalFilePath(); }
 
@@ -369,6 +373,7 @@ void TestPowerCut::recoverySurvivesEveryPowerCut()
         QTemporaryDir crashed;
         const QString crashedRoot = QFileInfo(crashed.path()).canonicalFilePath();
         QVERIFY(cut.write(crashedRoot));
+        QFile::remove(lockFilePath(archiveIn(crashedRoot))); // its holder went with the power
         const Run recovery =
             record(crashedRoot, [](const GameArchive& archive) { archive.finishInterruptedChange(); });
         const QString broken = firstBrokenRule(recovery, folder.scenario, false);
