@@ -172,8 +172,9 @@ private Q_SLOTS:
         QCOMPARE(visit.records.size(), expected.size());
         for (int index = 0; index < Count; ++index) {
             const qsizetype at = qsizetype(index) * qsizetype(RecordSize);
-            QVERIFY2(visit.records.mid(at, qsizetype(RecordSize)) == expected.mid(at, qsizetype(RecordSize)),
-                     qPrintable(QStringLiteral("game %1 is not the one of the first opening").arg(index + 1)));
+            QVERIFY2(
+                visit.records.mid(at, qsizetype(RecordSize)) == expected.mid(at, qsizetype(RecordSize)),
+                qPrintable(QStringLiteral("game %1 is not the one of the first opening").arg(index + 1)));
         }
         QCOMPARE(visit.inHalves, inHalves);
     }
