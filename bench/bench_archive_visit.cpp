@@ -1,6 +1,10 @@
 // Visiting every record of a large archive through ArchiveFile, against one plain sequential
 // read of the same file in large blocks. Both read the same, page-cached file in the same run.
+// Then the visit as the searches, lists and exports make it (in two halves where that pays), from
+// the page cache and from the disk (the cache dropped before each reading), against the plain read
+// in the same state.
 #include "storage/ArchiveFile.h"
+#include "storage/ArchiveHalves.h"
 #include "storage/FieldText.h"
 
 #include <QDir>
@@ -9,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ColdCache.h"
 #include "bench/SequentialRead.h"
 
 #include <cstdio>
@@ -69,8 +74,56 @@ void PlainSequentialRead(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * std::int64_t(RecordTotal) * std::int64_t(RecordSize));
 }
 
+// Every record looked at once, through the openings that every visit of an archive uses.
+int visitAsTheListsDo(const QString& path)
+{
+    const auto counts = ArchiveHalves(path).readBoth([](ArchiveFile& archive, int from, int to) {
+        for (int index = from; index < to; ++index)
+            benchmark::DoNotOptimize(archive.readInPlace());
+        return to - from;
+    });
+    return counts[0] + counts[1];
+}
+
+void HalvesVisit(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (visitAsTheListsDo(archivePath()) != RecordTotal)
+            state.SkipWithError("wrong record count");
+    }
+}
+
+void ColdPlainSequentialRead(benchmark::State& state)
+{
+    const QByteArray path = QFile::encodeName(archivePath());
+    fromColdCache(state, [&] {
+        if (readWholeFile(path) != std::int64_t(RecordTotal) * std::int64_t(RecordSize))
+            state.SkipWithError("short read");
+    });
+}
+
+void ColdHalvesVisit(benchmark::State& state)
+{
+    fromColdCache(state, [&] {
+        if (visitAsTheListsDo(archivePath()) != RecordTotal)
+            state.SkipWithError("wrong record count");
+    });
+}
+
 } // namespace
 
 BENCHMARK(PlainSequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ArchiveFileVisit)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+BENCHMARK(HalvesVisit)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A few readings a repetition: each one reads the whole archive from the disk.
+BENCHMARK(ColdPlainSequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(ColdHalvesVisit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    archivePath(); // made before any timing starts
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 // or, for "Trova", a plain case-folded substring scan of the same lines.
 #include "collection/RecordOnScreen.h"
 #include "search/ArchiveScan.h"
+#include "search/ForSaleList.h"
 #include "search/ListFind.h"
 #include "search/ListLine.h"
 #include "search/ListLineModel.h"
@@ -89,6 +90,9 @@ GameRecord generatedGame(int n, QRandomGenerator& random)
     return record;
 }
 
+// How many games of the archive are marked for sale (the others are marked "No").
+int markedForSale = 0;
+
 const QString& archivePath()
 {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/brivanto-bench-XXXXXX"));
@@ -100,6 +104,8 @@ const QString& archivePath()
         for (int n = 0; n < RecordTotal; ++n) {
             const GameRecord record = generatedGame(n, random);
             out.write(reinterpret_cast<const char*>(&record), sizeof record);
+            if (readForSale(record) == true)
+                ++markedForSale;
         }
         return file;
     }();
@@ -177,6 +183,24 @@ void NoFilterSearch(benchmark::State& state)
     searchOnScreen(state, QString(), RecordTotal);
 }
 
+// The for-sale list on the real screen, from its showing (which builds the list) to the list painted.
+void ForSaleListOnScreen(benchmark::State& state)
+{
+    NoEditor editor;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto screen = std::make_unique<ForSaleList>(editor, nullptr);
+        state.ResumeTiming();
+        screen->show();
+        screen->repaint();
+        state.PauseTiming();
+        if (screen->listedLines().size() != markedForSale)
+            state.SkipWithError("wrong number of lines");
+        screen.reset();
+        state.ResumeTiming();
+    }
+}
+
 void DoubleClickRescan(benchmark::State& state)
 {
     const QString line = allLines().at(RecordTotal / 2);
@@ -247,6 +271,7 @@ BENCHMARK(PlainSequentialRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OneFilterSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(NoFilterSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DoubleClickRescan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ForSaleListOnScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TrovaLastLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainFoldedScan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ListMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -10,6 +10,11 @@ LINES = [
     ("search, one filter", "bench_search", "OneFilterSearch", "PlainSequentialRead", "read", 1.2),
     ("search, list all", "bench_search", "NoFilterSearch", "PlainSequentialRead", "read", 1.5),
     ("re-scan after a double click", "bench_search", "DoubleClickRescan", "PlainSequentialRead", "read", 1.2),
+    ("for-sale list", "bench_search", "ForSaleListOnScreen", "PlainSequentialRead", "read", 1.2),
+    ("statistics (every figure and chart)", "bench_statistics", "AllFiguresAndGroups", "PlainSequentialRead",
+     "read", 1.3),
+    ("archive visit from the disk (page cache dropped)", "bench_archive_visit", "ColdHalvesVisit",
+     "ColdPlainSequentialRead", "read from the disk", 1.05),
     ("grid fill", "bench_export", "FillGrid", "SequentialArchiveRead", "read", 1.2),
     ("spreadsheet export (fill + write)", "bench_export", "ExportSpreadsheet", "ReadArchiveThenWriteWorksheet",
      "read + write + sync", 1.2),
@@ -37,6 +42,9 @@ def main(folder):
     for operation, program, measured, yardstick, what, target in LINES:
         if program not in loaded:
             loaded[program] = medians(os.path.join(folder, program + ".json"))
+        if measured not in loaded[program]:  # not measured here (run_all.sh said why)
+            rows.append((operation, None, "skipped", None, target, None))
+            continue
         (real, cpu), (plain_real, plain_cpu) = loaded[program][measured], loaded[program][yardstick]
         rows.append((operation, real, f"{what} {plain_real:.1f}", real / plain_real, target, cpu / plain_cpu))
     with open(os.path.join(folder, "startup.json")) as startup:
@@ -55,6 +63,9 @@ def main(folder):
           "| processor time ratio |")
     print("|---|---:|---|---:|---:|---|---:|")
     for operation, median, yardstick, ratio, target, processor in rows:
+        if median is None:
+            print(f"| {operation} | | {yardstick} | | \u2264 {target} | | |")
+            continue
         unit = "MB" if operation.startswith("resident") else "ms"
         print(f"| {operation} | {median:.1f} {unit} | {yardstick} {unit} | {ratio:.2f} | \u2264 {target} | "
               f"{'yes' if ratio <= target else 'NO'} | {'' if processor is None else f'{processor:.2f}'} |")

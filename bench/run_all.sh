@@ -5,12 +5,14 @@
 # its median, its yardstick's median, their ratio, the target and whether it holds.
 # The yardsticks do the operation's own input and output with plain calls: one sequential read of
 # the archive for the reading operations, that read then one write of the output's bytes (synced
-# where the operation syncs) for the exports. The full output of each benchmark goes to BENCH_LOGS
+# where the operation syncs) for the exports. The visit of an archive is also measured from the
+# disk, the page cache dropped before each reading on both sides; only root may drop it, and
+# elsewhere that line is skipped and says so. The full output of each benchmark goes to BENCH_LOGS
 # (default: a temporary folder, removed at the end).
 set -euo pipefail
 . "$(dirname "$0")/build_benchmark.sh"
 build_benchmark bench_archive_visit bench_search bench_export bench_csv bench_delete bench_save_record \
-    Brivanto brivanto_password_file_generated bench_startup_minimal
+    bench_statistics Brivanto brivanto_password_file_generated bench_startup_minimal
 repetitions=${REPETITIONS:-9}
 [ "$repetitions" -ge 9 ] || { echo "REPETITIONS must be at least 9" >&2; exit 1; }
 if [ -n "${BENCH_LOGS:-}" ]; then
@@ -26,8 +28,16 @@ run() { # <benchmark> [filter]
         --benchmark_report_aggregates_only=true --benchmark_format=json --benchmark_filter="${2:-.}" \
         >"$results/$1.json" 2>"$results/$1.log"
 }
-run bench_archive_visit
-QT_QPA_PLATFORM=offscreen run bench_search 'PlainSequentialRead|OneFilterSearch|NoFilterSearch|DoubleClickRescan'
+if { echo 3 >/proc/sys/vm/drop_caches; } 2>/dev/null; then
+    run bench_archive_visit
+else
+    echo "The reading from the disk is skipped: the page cache cannot be dropped here" \
+        "(writing /proc/sys/vm/drop_caches needs root)."
+    run bench_archive_visit -Cold
+fi
+QT_QPA_PLATFORM=offscreen run bench_search \
+    'PlainSequentialRead|OneFilterSearch|NoFilterSearch|DoubleClickRescan|ForSaleListOnScreen'
+run bench_statistics '^(PlainSequentialRead|AllFiguresAndGroups)/real_time$'
 run bench_export
 run bench_csv 'ExportCsv|ReadArchiveThenWriteCsv|ImportCsvIntoEmptyArchive|ReadFileAndWriteArchiveBytes'
 run bench_delete '/100000'

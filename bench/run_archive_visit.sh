@@ -6,7 +6,7 @@ set -euo pipefail
 build_benchmark bench_archive_visit
 out=$(mktemp)
 "$build/bench/bench_archive_visit" --benchmark_repetitions=${REPETITIONS:-9} --benchmark_enable_random_interleaving=true \
-    --benchmark_report_aggregates_only=true --benchmark_format=json >"$out"
+    --benchmark_report_aggregates_only=true --benchmark_format=json --benchmark_filter=-Cold >"$out"
 python3 - "$out" <<'PY'
 import json, sys
 runs = {b["run_name"].split("/")[0]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]

@@ -12,13 +12,16 @@
 
 namespace brivanto {
 
-// An archive opened for reading every record, in two halves at once when it is large: each half
-// from its own opening of the file, read by a thread of its own. On two cores each processor then
-// copies its own records out of the system's cache and looks at them while they are still in its
-// own cache, so the visit takes about half as long as one reading of the file; each record is
-// still read once. The second opening comes while the first holds its lock, so both see the same
-// records; where the file system cannot lock and another program changed the archive in between,
-// the first half is the whole archive.
+// An archive opened for reading every record, in two halves at once when it is large and in the
+// system's page cache: each half from its own opening of the file, read by a thread of its own. On
+// two cores each processor then copies its own records out of the system's cache and looks at them
+// while they are still in its own cache, so the visit takes about half as long as one reading of
+// the file; each record is still read once. From the disk (or a share) two streams at once are
+// slower than one, so an archive that is not in the cache is read whole by the first opening.
+// The second opening comes while the first holds its lock, so both see the same records. Where the
+// locks do not exclude (a share without a lock service), another program may replace or change
+// the archive in between: the second half is used only when both openings hold the same file
+// (device, inode, length and modification time alike), otherwise the first reads it all.
 class ArchiveHalves
 {
 public:
