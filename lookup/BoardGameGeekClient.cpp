@@ -15,16 +15,19 @@ LookupTimings& LookupTimings::real()
 
 QString tokenMessage(bool refused)
 {
-    const QString first = refused ? QStringLiteral("Attenzione: BoardGameGeek ha rifiutato il token di accesso.")
-                                  : QStringLiteral("Attenzione: manca il token di accesso a BoardGameGeek.");
-    return first + QStringLiteral(
-                       "\r\n\r\nBoardGameGeek chiede a ogni utente di registrare un'applicazione nella pagina "
-                       "\"Using the XML API\" del sito e di usare il token che ne riceve. Incollare il token nel "
-                       "campo \"Token di BoardGameGeek\" della finestra di ricerca: resta nella cartella "
-                       "personale dell'utente, leggibile solo da lui.");
+    const QString first = refused
+                              ? QStringLiteral("Attenzione: BoardGameGeek ha rifiutato il token di accesso.")
+                              : QStringLiteral("Attenzione: manca il token di accesso a BoardGameGeek.");
+    return first +
+           QStringLiteral(
+               "\r\n\r\nBoardGameGeek chiede a ogni utente di registrare un'applicazione nella pagina "
+               "\"Using the XML API\" del sito e di usare il token che ne riceve. Incollare il token nel "
+               "campo \"Token di BoardGameGeek\" della finestra di ricerca: resta nella cartella "
+               "personale dell'utente, leggibile solo da lui.");
 }
 
-BoardGameGeekClient::BoardGameGeekClient(QString baseAddress, QString token, LookupCache cache, QObject* parent)
+BoardGameGeekClient::BoardGameGeekClient(QString baseAddress, QString token, LookupCache cache,
+                                         QObject* parent)
     : QObject(parent), base_(std::move(baseAddress)), token_(std::move(token)), cache_(std::move(cache)),
       network_(new QNetworkAccessManager(this))
 {
@@ -160,43 +163,53 @@ void BoardGameGeekClient::finish()
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const LookupTimings& t = Timings::current();
     if (tooLarge_)
-        return giveUp(QStringLiteral("Attenzione: la risposta di BoardGameGeek supera %1 MB; la lettura è stata "
-                                     "interrotta e la scheda non è cambiata.")
-                          .arg((limit() + (1 << 20) - 1) >> 20));
+        return giveUp(
+            QStringLiteral("Attenzione: la risposta di BoardGameGeek supera %1 MB; la lettura è stata "
+                           "interrotta e la scheda non è cambiata.")
+                .arg((limit() + (1 << 20) - 1) >> 20));
     if (timedOut_)
-        return giveUp(QStringLiteral("Attenzione: BoardGameGeek non ha risposto entro %1 secondi. Riprovare più "
-                                     "tardi.")
-                          .arg(t.answerTimeoutMs / 1000));
+        return giveUp(
+            QStringLiteral("Attenzione: BoardGameGeek non ha risposto entro %1 secondi. Riprovare più "
+                           "tardi.")
+                .arg(t.answerTimeoutMs / 1000));
     if (status == 202) {
         if (++acceptedTries_ >= t.acceptedAttempts)
-            return giveUp(QStringLiteral("Attenzione: BoardGameGeek non ha ancora preparato la risposta. Riprovare "
-                                         "fra qualche minuto."));
-        return retryAfter(t.acceptedRetryMs * acceptedTries_,
-                          QStringLiteral("BoardGameGeek sta preparando la risposta: nuovo tentativo fra %1 s…"));
+            return giveUp(
+                QStringLiteral("Attenzione: BoardGameGeek non ha ancora preparato la risposta. Riprovare "
+                               "fra qualche minuto."));
+        return retryAfter(
+            t.acceptedRetryMs * acceptedTries_,
+            QStringLiteral("BoardGameGeek sta preparando la risposta: nuovo tentativo fra %1 s…"));
     }
     if (status == 401 || status == 403)
         return giveUp(tokenMessage(true));
     if (status == 429 || status >= 500) {
         if (++busyTries_ >= t.busyAttempts)
-            return giveUp(status == 429 ? QStringLiteral("Attenzione: BoardGameGeek ha ricevuto troppe richieste e "
-                                                         "chiede di attendere. Riprovare fra qualche minuto.")
-                                        : QStringLiteral("Attenzione: il server di BoardGameGeek non è "
-                                                         "disponibile (errore %1). Riprovare più tardi.")
-                                              .arg(status));
+            return giveUp(status == 429
+                              ? QStringLiteral("Attenzione: BoardGameGeek ha ricevuto troppe richieste e "
+                                               "chiede di attendere. Riprovare fra qualche minuto.")
+                              : QStringLiteral("Attenzione: il server di BoardGameGeek non è "
+                                               "disponibile (errore %1). Riprovare più tardi.")
+                                    .arg(status));
         return retryAfter(t.busyBackoffMs << (busyTries_ - 1),
                           QStringLiteral("BoardGameGeek è occupato: nuovo tentativo fra %1 s…"));
     }
     if (status == 404)
-        return giveUp(kind_ == Kind::Picture
-                          ? QStringLiteral("Attenzione: l'immagine della scatola non si trova più su BoardGameGeek.")
-                          : QStringLiteral("Attenzione: BoardGameGeek non conosce l'indirizzo richiesto (errore 404)."));
+        return giveUp(
+            kind_ == Kind::Picture
+                ? QStringLiteral("Attenzione: l'immagine della scatola non si trova più su BoardGameGeek.")
+                : QStringLiteral(
+                      "Attenzione: BoardGameGeek non conosce l'indirizzo richiesto (errore 404)."));
     if (reply->error() == QNetworkReply::HostNotFoundError)
-        return giveUp(QStringLiteral("Attenzione: il server di BoardGameGeek non è stato trovato. Controllare la "
-                                     "connessione a Internet."));
+        return giveUp(
+            QStringLiteral("Attenzione: il server di BoardGameGeek non è stato trovato. Controllare la "
+                           "connessione a Internet."));
     if (reply->error() != QNetworkReply::NoError || status != 200)
-        return giveUp(status > 0 ? QStringLiteral("Attenzione: BoardGameGeek ha risposto con un errore (%1).").arg(status)
-                                 : QStringLiteral("Attenzione: non è stato possibile collegarsi a BoardGameGeek. "
-                                                  "Controllare la connessione a Internet."));
+        return giveUp(
+            status > 0
+                ? QStringLiteral("Attenzione: BoardGameGeek ha risposto con un errore (%1).").arg(status)
+                : QStringLiteral("Attenzione: non è stato possibile collegarsi a BoardGameGeek. "
+                                 "Controllare la connessione a Internet."));
     const QByteArray answer = received_;
     received_.clear();
     Q_EMIT arrived(address_, answer, false);

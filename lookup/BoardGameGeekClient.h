@@ -12,16 +12,15 @@
 
 class QNetworkAccessManager;
 
-
 namespace brivanto::lookup {
 
 // How long the client waits. The program uses the real ones; tests shorten them.
 struct LookupTimings
 {
-    int answerTimeoutMs = 15000;   // no byte for this long: the site is not answering
-    int acceptedRetryMs = 2000;    // "202: the answer is being prepared", first wait
-    int acceptedAttempts = 6;      // then it says it could not be prepared
-    int busyBackoffMs = 5000;      // 429 or 5xx, first wait, doubled each time
+    int answerTimeoutMs = 15000; // no byte for this long: the site is not answering
+    int acceptedRetryMs = 2000;  // "202: the answer is being prepared", first wait
+    int acceptedAttempts = 6;    // then it says it could not be prepared
+    int busyBackoffMs = 5000;    // 429 or 5xx, first wait, doubled each time
     int busyAttempts = 3;
     qint64 maxAnswerBytes = 16 * 1024 * 1024;  // an XML answer larger than this is refused
     qint64 maxPictureBytes = 24 * 1024 * 1024; // and so is a picture

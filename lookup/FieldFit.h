@@ -11,9 +11,9 @@ namespace brivanto::lookup {
 struct FittedText
 {
     QString text;
-    bool cut = false;            // shortened at a sentence or word end
-    bool replaced = false;       // characters the code page cannot hold were replaced
-    bool leftOut = false;        // a number too long for its field: never cut into another number
+    bool cut = false;      // shortened at a sentence or word end
+    bool replaced = false; // characters the code page cannot hold were replaced
+    bool leftOut = false;  // a number too long for its field: never cut into another number
     bool operator==(const FittedText&) const = default;
 };
 

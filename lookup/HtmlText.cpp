@@ -9,19 +9,20 @@ namespace {
 const QHash<QString, char32_t>& namedEntities()
 {
     static const QHash<QString, char32_t> names{
-        {QStringLiteral("amp"), U'&'},      {QStringLiteral("lt"), U'<'},       {QStringLiteral("gt"), U'>'},
-        {QStringLiteral("quot"), U'"'},     {QStringLiteral("apos"), U'\''},    {QStringLiteral("nbsp"), U' '},
-        {QStringLiteral("ndash"), U'\u2013'}, {QStringLiteral("mdash"), U'\u2014'},
+        {QStringLiteral("amp"), U'&'},         {QStringLiteral("lt"), U'<'},
+        {QStringLiteral("gt"), U'>'},          {QStringLiteral("quot"), U'"'},
+        {QStringLiteral("apos"), U'\''},       {QStringLiteral("nbsp"), U' '},
+        {QStringLiteral("ndash"), U'\u2013'},  {QStringLiteral("mdash"), U'\u2014'},
         {QStringLiteral("hellip"), U'\u2026'}, {QStringLiteral("lsquo"), U'\u2018'},
-        {QStringLiteral("rsquo"), U'\u2019'}, {QStringLiteral("ldquo"), U'\u201C'},
-        {QStringLiteral("rdquo"), U'\u201D'}, {QStringLiteral("bull"), U'\u2022'},
+        {QStringLiteral("rsquo"), U'\u2019'},  {QStringLiteral("ldquo"), U'\u201C'},
+        {QStringLiteral("rdquo"), U'\u201D'},  {QStringLiteral("bull"), U'\u2022'},
         {QStringLiteral("eacute"), U'\u00E9'}, {QStringLiteral("egrave"), U'\u00E8'},
         {QStringLiteral("agrave"), U'\u00E0'}, {QStringLiteral("ograve"), U'\u00F2'},
         {QStringLiteral("ugrave"), U'\u00F9'}, {QStringLiteral("igrave"), U'\u00EC'},
-        {QStringLiteral("uuml"), U'\u00FC'},  {QStringLiteral("ouml"), U'\u00F6'},
-        {QStringLiteral("auml"), U'\u00E4'},  {QStringLiteral("szlig"), U'\u00DF'},
-        {QStringLiteral("times"), U'\u00D7'}, {QStringLiteral("copy"), U'\u00A9'},
-        {QStringLiteral("reg"), U'\u00AE'},   {QStringLiteral("trade"), U'\u2122'},
+        {QStringLiteral("uuml"), U'\u00FC'},   {QStringLiteral("ouml"), U'\u00F6'},
+        {QStringLiteral("auml"), U'\u00E4'},   {QStringLiteral("szlig"), U'\u00DF'},
+        {QStringLiteral("times"), U'\u00D7'},  {QStringLiteral("copy"), U'\u00A9'},
+        {QStringLiteral("reg"), U'\u00AE'},    {QStringLiteral("trade"), U'\u2122'},
         {QStringLiteral("euro"), U'\u20AC'},
     };
     return names;

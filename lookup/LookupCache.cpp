@@ -21,9 +21,9 @@ qint64 nowSeconds()
 } // namespace
 
 LookupCache::LookupCache()
-    : folder_(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/boardgamegeek"))
-{
-}
+    : folder_(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+              QStringLiteral("/boardgamegeek"))
+{}
 
 QString LookupCache::fileOf(const QUrl& address) const
 {

@@ -16,8 +16,8 @@ namespace brivanto::lookup {
 struct FieldProposal
 {
     GameField field;
-    QString siteText;   // as the site gives it (all the publishers, the whole description)
-    FittedText fitted;  // what the field would receive
+    QString siteText;    // as the site gives it (all the publishers, the whole description)
+    FittedText fitted;   // what the field would receive
     QStringList choices; // where the user may pick another value of the site (the publishers)
 };
 

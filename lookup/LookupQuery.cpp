@@ -24,7 +24,8 @@ LookupQuery queryFromRecord(const QString& idCode, const QString& name)
     if (isGameId(typed))
         return {typed, {}};
     static const QRegularExpression address(
-        QStringLiteral("boardgamegeek\\.com/(?:boardgame|boardgameexpansion|thing)/([1-9][0-9]{0,8})(?:[/?#]|$)"),
+        QStringLiteral(
+            "boardgamegeek\\.com/(?:boardgame|boardgameexpansion|thing)/([1-9][0-9]{0,8})(?:[/?#]|$)"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = address.match(typed);
     if (match.hasMatch())

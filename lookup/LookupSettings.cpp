@@ -20,9 +20,10 @@ QString programSettingsFile()
 
 QString apiBaseAddress()
 {
-    const QString address = trimmed(
-        platform::readProfileString(programSettingsFile(), QStringLiteral("BoardGameGeek"), QStringLiteral("Indirizzo"))
-            .value_or(QString()));
+    const QString address =
+        trimmed(platform::readProfileString(programSettingsFile(), QStringLiteral("BoardGameGeek"),
+                                            QStringLiteral("Indirizzo"))
+                    .value_or(QString()));
     QString base = address.isEmpty() ? QStringLiteral("https://boardgamegeek.com/xmlapi2") : address;
     while (base.endsWith(u'/'))
         base.chop(1);
@@ -59,7 +60,8 @@ bool saveToken(const QString& token)
     const QByteArray bytes = trimmed(token).toUtf8();
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     file.close();
-    if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (!written ||
+        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(temporary);
         return false;
     }

@@ -32,8 +32,9 @@ QString MarketPrice::summary() const
 {
     if (!known())
         return QStringLiteral("nessun annuncio in euro");
-    const QString listings = euroListings == 1 ? QStringLiteral("di 1 annuncio in euro")
-                                               : QStringLiteral("mediana di %1 annunci in euro").arg(euroListings);
+    const QString listings = euroListings == 1
+                                 ? QStringLiteral("di 1 annuncio in euro")
+                                 : QStringLiteral("mediana di %1 annunci in euro").arg(euroListings);
     return fieldText() + QStringLiteral(" \u20AC \u2014 ") + listings;
 }
 

@@ -20,8 +20,8 @@ struct RecordedAnswer
     int status = 200;
     QByteArray body;
     QByteArray contentType = "text/xml; charset=utf-8";
-    int delayMs = 0;       // before the status line: a slow server
-    bool silent = false;   // never answers at all
+    int delayMs = 0;             // before the status line: a slow server
+    bool silent = false;         // never answers at all
     qint64 announcedLength = -1; // a Content-Length other than the body's
 };
 
@@ -48,7 +48,10 @@ public:
     {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
     }
-    void route(const QByteArray& contains, QList<RecordedAnswer> answers) { routes_.append({contains, answers, 0}); }
+    void route(const QByteArray& contains, QList<RecordedAnswer> answers)
+    {
+        routes_.append({contains, answers, 0});
+    }
     void stop() { server_.close(); }
     const QList<RecordedRequest>& requests() const { return requests_; }
     int requestsFor(const QByteArray& contains) const
@@ -93,7 +96,8 @@ private:
     {
         for (Route& route : routes_) {
             if (target.contains(route.contains) && !route.answers.isEmpty()) {
-                const RecordedAnswer a = route.answers.value(std::min<int>(route.next, route.answers.size() - 1));
+                const RecordedAnswer a =
+                    route.answers.value(std::min<int>(route.next, route.answers.size() - 1));
                 ++route.next;
                 return a;
             }
@@ -106,8 +110,8 @@ private:
         if (a.silent)
             return;
         const auto send = [socket, a] {
-            QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: " + a.contentType +
-                              "\r\nContent-Length: " +
+            QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) +
+                              " X\r\nContent-Type: " + a.contentType + "\r\nContent-Length: " +
                               QByteArray::number(a.announcedLength >= 0 ? a.announcedLength : a.body.size()) +
                               "\r\nConnection: close\r\n\r\n";
             socket->write(head + a.body);

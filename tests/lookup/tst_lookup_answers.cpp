@@ -61,8 +61,10 @@ void TestLookupAnswers::gameAnswerMapsEveryField_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("primary name, not an alternate one") << GameField::name << "Carcassonne";
     QTest::newRow("id into the ID code") << GameField::idCode << "822";
-    QTest::newRow("first category in Italian") << GameField::genre << QString::fromUtf8("Costruzione di città");
-    QTest::newRow("first publisher, not a version's") << GameField::publisher << QString::fromUtf8("Hans im Glück");
+    QTest::newRow("first category in Italian")
+        << GameField::genre << QString::fromUtf8("Costruzione di città");
+    QTest::newRow("first publisher, not a version's")
+        << GameField::publisher << QString::fromUtf8("Hans im Glück");
     QTest::newRow("year") << GameField::year << "2000";
     QTest::newRow("median of the euro listings") << GameField::marketValue << "31,50";
     QTest::newRow("designers") << GameField::author << QString::fromUtf8("Klaus-Jürgen Wrede");
@@ -80,7 +82,8 @@ void TestLookupAnswers::gameAnswerMapsEveryField()
     QCOMPARE(answer.problem, AnswerProblem::None);
     QCOMPARE(answer.game.imageUrl, "http://x/pictures/pic6544250.jpg");
     const QList<FieldProposal> fields = proposeFields(answer.game);
-    const auto found = std::find_if(fields.begin(), fields.end(), [&](const FieldProposal& p) { return p.field == field; });
+    const auto found =
+        std::find_if(fields.begin(), fields.end(), [&](const FieldProposal& p) { return p.field == field; });
     QVERIFY(found != fields.end());
     QCOMPARE(found->fitted.text, expected);
     QVERIFY(!found->fitted.cut && !found->fitted.replaced && !found->fitted.leftOut);
@@ -94,11 +97,14 @@ void TestLookupAnswers::badAnswersAreTold_data()
     QTest::newRow("plain text") << QByteArray("Service Unavailable") << AnswerProblem::NotXml;
     QTest::newRow("empty") << QByteArray() << AnswerProblem::NotXml;
     QTest::newRow("truncated") << recordedAnswer("thing_truncated.xml") << AnswerProblem::Malformed;
-    QTest::newRow("unclosed tags") << QByteArray("<items><item id=\"1\"><name type=\"primary\" value=\"A\"/></items>")
-                                   << AnswerProblem::Malformed;
-    QTest::newRow("id that does not exist") << recordedAnswer("thing_unknown.xml") << AnswerProblem::NoSuchGame;
-    QTest::newRow("error element") << QByteArray("<?xml version=\"1.0\"?><error><message>Not found</message></error>")
-                                   << AnswerProblem::NoSuchGame;
+    QTest::newRow("unclosed tags")
+        << QByteArray("<items><item id=\"1\"><name type=\"primary\" value=\"A\"/></items>")
+        << AnswerProblem::Malformed;
+    QTest::newRow("id that does not exist")
+        << recordedAnswer("thing_unknown.xml") << AnswerProblem::NoSuchGame;
+    QTest::newRow("error element")
+        << QByteArray("<?xml version=\"1.0\"?><error><message>Not found</message></error>")
+        << AnswerProblem::NoSuchGame;
 }
 
 void TestLookupAnswers::badAnswersAreTold()
@@ -116,12 +122,17 @@ void TestLookupAnswers::siteTextDecodesBothLevels_data()
 {
     QTest::addColumn<QString>("xmlText"); // as the XML reader hands it over
     QTest::addColumn<QString>("decoded");
-    QTest::newRow("paragraphs") << "One.&#10;&#10;Two.&#10;Three." << "One.\nTwo.\nThree.";
-    QTest::newRow("named") << "&quot;Caf&eacute;&quot; &amp; co &mdash; ok" << QString::fromUtf8("\"Café\" & co \u2014 ok");
+    QTest::newRow("paragraphs") << "One.&#10;&#10;Two.&#10;Three."
+                                << "One.\nTwo.\nThree.";
+    QTest::newRow("named") << "&quot;Caf&eacute;&quot; &amp; co &mdash; ok"
+                           << QString::fromUtf8("\"Café\" & co \u2014 ok");
     QTest::newRow("hex and decimal") << "&#x2019;&#8230;" << QString::fromUtf8("\u2019\u2026");
-    QTest::newRow("a third level stays one level") << "&amp;amp;" << "&amp;";
-    QTest::newRow("not an entity") << "Tom & Jerry; R&D" << "Tom & Jerry; R&D";
-    QTest::newRow("blanks collapsed") << "  a \t b  &#10;   " << "a b";
+    QTest::newRow("a third level stays one level") << "&amp;amp;"
+                                                   << "&amp;";
+    QTest::newRow("not an entity") << "Tom & Jerry; R&D"
+                                   << "Tom & Jerry; R&D";
+    QTest::newRow("blanks collapsed") << "  a \t b  &#10;   "
+                                      << "a b";
 }
 
 void TestLookupAnswers::siteTextDecodesBothLevels()
@@ -140,16 +151,17 @@ void TestLookupAnswers::longTextIsCutAtAWordEnd_data()
     QTest::addColumn<bool>("replaced");
     QTest::newRow("fits") << "Ciao mondo" << 10 << "Ciao mondo" << false << false;
     QTest::newRow("word end") << "Ciao mondo bello" << 12 << "Ciao mondo" << true << false;
-    QTest::newRow("sentence end in the second half") << "Uno due. Tre quattro cinque" << 14 << "Uno due." << true
-                                                     << false;
+    QTest::newRow("sentence end in the second half")
+        << "Uno due. Tre quattro cinque" << 14 << "Uno due." << true << false;
     QTest::newRow("comma dropped") << "alfa, beta gamma" << 9 << "alfa" << true << false;
     QTest::newRow("one long word") << "Supercalifragilistico" << 5 << "Super" << true << false;
-    QTest::newRow("accent taken off") << QString::fromUtf8("Dvořák") << 20 << QString::fromUtf8("Dvorák") << false << true;
-    QTest::newRow("kept accents") << QString::fromUtf8("Città perché") << 20 << QString::fromUtf8("Città perché")
-                                  << false << false;
+    QTest::newRow("accent taken off")
+        << QString::fromUtf8("Dvořák") << 20 << QString::fromUtf8("Dvorák") << false << true;
+    QTest::newRow("kept accents") << QString::fromUtf8("Città perché") << 20
+                                  << QString::fromUtf8("Città perché") << false << false;
     QTest::newRow("japanese") << QString::fromUtf8("カルカ") << 20 << "???" << false << true;
-    QTest::newRow("outside the plane counts once") << QString::fromUtf8("a\U0001F3B2b") << 3 << "a?b" << false
-                                                   << true;
+    QTest::newRow("outside the plane counts once")
+        << QString::fromUtf8("a\U0001F3B2b") << 3 << "a?b" << false << true;
     QTest::newRow("paragraphs on one line") << "Uno.\nDue." << 20 << "Uno. Due." << false << false;
 }
 
@@ -192,7 +204,8 @@ void TestLookupAnswers::numbersAreWholeOrLeftOut()
         if (p.field == GameField::author) {
             QVERIFY(p.fitted.cut);
             QVERIFY(p.fitted.text.size() <= 120);
-            QVERIFY2(QRegularExpression("Numero [0-9]+$").match(p.fitted.text).hasMatch(), qPrintable(p.fitted.text));
+            QVERIFY2(QRegularExpression("Numero [0-9]+$").match(p.fitted.text).hasMatch(),
+                     qPrintable(p.fitted.text));
         }
     }
 }
@@ -203,16 +216,22 @@ void TestLookupAnswers::medianTakesEuroListingsOnly_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("summary");
     QTest::newRow("odd count, other currencies ignored")
-        << QList<Listing>{{"EUR", "10.00"}, {"USD", "1.00"}, {"EUR", "30.00"}, {"GBP", "99"}, {"EUR", "20.50"}}
+        << QList<Listing>{{"EUR", "10.00"},
+                          {"USD", "1.00"},
+                          {"EUR", "30.00"},
+                          {"GBP", "99"},
+                          {"EUR", "20.50"}}
         << "20,50" << QString::fromUtf8("20,50 € — mediana di 3 annunci in euro");
     QTest::newRow("even count takes the middle two")
         << QList<Listing>{{"EUR", "10.00"}, {"EUR", "20.01"}, {"eur", "30"}, {"EUR", "40"}} << "25,01"
         << QString::fromUtf8("25,01 € — mediana di 4 annunci in euro");
     QTest::newRow("one listing") << QList<Listing>{{"EUR", "7.5"}} << "7,50"
                                  << QString::fromUtf8("7,50 € — di 1 annuncio in euro");
-    QTest::newRow("no euro") << QList<Listing>{{"USD", "10"}} << "" << "nessun annuncio in euro";
-    QTest::newRow("unreadable prices left out") << QList<Listing>{{"EUR", "abc"}, {"EUR", "-3"}, {"EUR", "12"}}
-                                                << "12,00" << QString::fromUtf8("12,00 € — di 1 annuncio in euro");
+    QTest::newRow("no euro") << QList<Listing>{{"USD", "10"}} << ""
+                             << "nessun annuncio in euro";
+    QTest::newRow("unreadable prices left out")
+        << QList<Listing>{{"EUR", "abc"}, {"EUR", "-3"}, {"EUR", "12"}} << "12,00"
+        << QString::fromUtf8("12,00 € — di 1 annuncio in euro");
 }
 
 void TestLookupAnswers::medianTakesEuroListingsOnly()
@@ -231,14 +250,38 @@ void TestLookupAnswers::typedTextBecomesAQuery_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("gameId");
     QTest::addColumn<QString>("searched");
-    QTest::newRow("name") << "" << "  Carcassonne " << "" << "Carcassonne";
-    QTest::newRow("id typed as the name") << "" << "822" << "822" << "";
-    QTest::newRow("address pasted") << "" << "https://boardgamegeek.com/boardgame/822/carcassonne" << "822" << "";
-    QTest::newRow("expansion address") << "" << "boardgamegeek.com/boardgameexpansion/2993" << "2993" << "";
-    QTest::newRow("ID code holds an id: update") << "13" << "Catan" << "13" << "";
-    QTest::newRow("ID code of the collector's own") << "A-12" << "Catan" << "" << "Catan";
-    QTest::newRow("a number in a name") << "" << "7 Wonders" << "" << "7 Wonders";
-    QTest::newRow("nothing") << "" << "   " << "" << "";
+    QTest::newRow("name") << ""
+                          << "  Carcassonne "
+                          << ""
+                          << "Carcassonne";
+    QTest::newRow("id typed as the name") << ""
+                                          << "822"
+                                          << "822"
+                                          << "";
+    QTest::newRow("address pasted") << ""
+                                    << "https://boardgamegeek.com/boardgame/822/carcassonne"
+                                    << "822"
+                                    << "";
+    QTest::newRow("expansion address") << ""
+                                       << "boardgamegeek.com/boardgameexpansion/2993"
+                                       << "2993"
+                                       << "";
+    QTest::newRow("ID code holds an id: update") << "13"
+                                                 << "Catan"
+                                                 << "13"
+                                                 << "";
+    QTest::newRow("ID code of the collector's own") << "A-12"
+                                                    << "Catan"
+                                                    << ""
+                                                    << "Catan";
+    QTest::newRow("a number in a name") << ""
+                                        << "7 Wonders"
+                                        << ""
+                                        << "7 Wonders";
+    QTest::newRow("nothing") << ""
+                             << "   "
+                             << ""
+                             << "";
 }
 
 void TestLookupAnswers::typedTextBecomesAQuery()
@@ -296,8 +339,8 @@ void TestLookupAnswers::fiveHundredResultsKeepABoundedList()
 {
     QByteArray xml = "<?xml version=\"1.0\"?><items total=\"500\">";
     for (int i = 1; i <= 500; ++i)
-        xml += "<item type=\"boardgame\" id=\"" + QByteArray::number(i) + "\"><name type=\"primary\" value=\"Gioco " +
-               QByteArray::number(i) + "\"/></item>";
+        xml += "<item type=\"boardgame\" id=\"" + QByteArray::number(i) +
+               "\"><name type=\"primary\" value=\"Gioco " + QByteArray::number(i) + "\"/></item>";
     xml += "</items>";
     const SearchAnswer answer = readSearchAnswer(xml);
     QCOMPARE(answer.problem, AnswerProblem::None);

@@ -122,7 +122,8 @@ void TestLookupClient::answersCarryTheTokenToTheApiOnly()
     QVERIFY(server.requests().last().target.contains("query=Carcassonne"));
     QCOMPARE(server.requests().last().authorization, "Bearer secret-token");
 
-    const Outcome picture = fetchOnce(client, QUrl(server.address("/pictures/box.jpg")), BoardGameGeekClient::Kind::Picture);
+    const Outcome picture =
+        fetchOnce(client, QUrl(server.address("/pictures/box.jpg")), BoardGameGeekClient::Kind::Picture);
     QCOMPARE(picture.failure, QString());
     QCOMPARE(server.requests().last().authorization, QByteArray());
 }
@@ -130,7 +131,9 @@ void TestLookupClient::answersCarryTheTokenToTheApiOnly()
 void TestLookupClient::acceptedAnswerIsAskedAgainAfterAVisibleWait()
 {
     RecordedServer server;
-    server.route("/xmlapi2/thing", {{202, "<message>queued</message>"}, {202, ""}, {200, recordedAnswer("thing_carcassonne.xml")}});
+    server.route(
+        "/xmlapi2/thing",
+        {{202, "<message>queued</message>"}, {202, ""}, {200, recordedAnswer("thing_carcassonne.xml")}});
     BoardGameGeekClient client(server.base(), "t", LookupCache());
     const Outcome outcome = fetchOnce(client, client.gameAddress("822"));
     QCOMPARE(outcome.failure, QString());
@@ -149,14 +152,15 @@ void TestLookupClient::failuresAreToldInItalian_data()
                                    << "ha rifiutato il token" << 1;
     QTest::newRow("too many requests, backed off")
         << QList<RecordedAnswer>{{429, ""}} << "troppe richieste" << 3;
-    QTest::newRow("server error, backed off") << QList<RecordedAnswer>{{503, ""}, {502, ""}, {500, ""}}
-                                              << "non è disponibile (errore 500)" << 3;
-    QTest::newRow("busy then fine") << QList<RecordedAnswer>{{503, ""}, {200, recordedAnswer("thing_carcassonne.xml")}}
+    QTest::newRow("server error, backed off")
+        << QList<RecordedAnswer>{{503, ""}, {502, ""}, {500, ""}} << "non è disponibile (errore 500)" << 3;
+    QTest::newRow("busy then fine") << QList<RecordedAnswer>{{503, ""},
+                                                             {200, recordedAnswer("thing_carcassonne.xml")}}
                                     << "" << 2;
     QTest::newRow("never answers") << QList<RecordedAnswer>{{200, "", "text/xml", 0, true}}
                                    << "non ha risposto entro" << 1;
-    QTest::newRow("announces too much") << QList<RecordedAnswer>{{200, "<items/>", "text/xml", 0, false, 50 << 20}}
-                                        << "supera 1 MB" << 1;
+    QTest::newRow("announces too much")
+        << QList<RecordedAnswer>{{200, "<items/>", "text/xml", 0, false, 50 << 20}} << "supera 1 MB" << 1;
     QTest::newRow("sends too much") << QList<RecordedAnswer>{{200, QByteArray(100 * 1024, ' ') + "<items/>"}}
                                     << "la lettura è stata interrotta" << 1;
     QTest::newRow("never ready") << QList<RecordedAnswer>{{202, ""}} << "non ha ancora preparato" << 6;
@@ -195,7 +199,8 @@ void TestLookupClient::missingTokenAsksNothing()
     const QString base = server.base();
     server.stop();
     BoardGameGeekClient offline(base, "t", LookupCache());
-    QVERIFY(fetchOnce(offline, offline.searchAddress("x")).failure.contains("non è stato possibile collegarsi"));
+    QVERIFY(
+        fetchOnce(offline, offline.searchAddress("x")).failure.contains("non è stato possibile collegarsi"));
 }
 
 void TestLookupClient::cacheAnswersWithTheServerStopped()
@@ -231,7 +236,9 @@ void TestLookupClient::tokenFileIsTheUsersOwn()
     QCOMPARE(savedToken(), "abc-123");
     QVERIFY(tokenFile().startsWith(home_.path() + "/config"));
     QVERIFY(!tokenFile().startsWith(programFolder()));
-    struct stat info{};
+    struct stat info
+    {
+    };
     QCOMPARE(::stat(QFile::encodeName(tokenFile()).constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, 0600u);
     QVERIFY(saveToken("def"));
