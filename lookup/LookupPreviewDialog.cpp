@@ -188,6 +188,8 @@ void LookupPreviewDialog::describe(Row& row)
 {
     const FieldProposal& p = row.proposal;
     row.siteValue->setText(p.fitted.leftOut ? p.siteText : p.fitted.text);
+    // What was cut away stays readable under the mouse.
+    row.siteValue->setToolTip(p.fitted.cut ? p.siteText : QString());
     QString note = fittingNote(p.fitted);
     if (p.field == GameField::marketValue)
         note = marketPrice(result_.game.listings).summary();

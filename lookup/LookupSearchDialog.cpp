@@ -170,6 +170,8 @@ void LookupSearchDialog::makeClient()
 
 void LookupSearchDialog::saveTypedToken()
 {
+    if (step_ != Step::Idle)
+        cancelWait();
     if (!saveToken(txtToken_->text())) {
         platform::warning(this,
                           QStringLiteral("Attenzione: non è stato possibile salvare il token nella cartella "
