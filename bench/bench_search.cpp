@@ -145,6 +145,9 @@ public:
     bool offerToSaveChanges() override { return true; }
     QImage photo(PhotoSlotId) const override { return {}; }
     void putPhoto(PhotoSlotId, const QImage&) override {}
+    void putLoadedPhoto(PhotoSlotId, const Photo&) override {}
+    bool hasPhoto(PhotoSlotId) const override { return false; }
+    void setFieldText(GameField, const QString&) override {}
 };
 
 void PlainSequentialRead(benchmark::State& state)

@@ -25,6 +25,8 @@ LINES = [
      "read + write + sync", 1.5),
     ("save with two 12-megapixel photos", "bench_save_record", "SaveRecordWithTwoPhotos", "SaveAsBeforeOneOwner",
      "save before one owner", 1.05),
+    ("5 MB BoardGameGeek answer into the preview", "bench_lookup", "ReadAnswerIntoPreview", "PlainXmlStreamRead",
+     "XML read", 1.5),
 ]
 
 

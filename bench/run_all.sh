@@ -12,7 +12,7 @@
 set -euo pipefail
 . "$(dirname "$0")/build_benchmark.sh"
 build_benchmark bench_archive_visit bench_search bench_export bench_csv bench_delete bench_save_record \
-    bench_statistics Brivanto brivanto_password_file_generated bench_startup_minimal
+    bench_statistics bench_lookup Brivanto brivanto_password_file_generated bench_startup_minimal
 repetitions=${REPETITIONS:-9}
 [ "$repetitions" -ge 9 ] || { echo "REPETITIONS must be at least 9" >&2; exit 1; }
 if [ -n "${BENCH_LOGS:-}" ]; then
@@ -42,5 +42,6 @@ run bench_export
 run bench_csv 'ExportCsv|ReadArchiveThenWriteCsv|ImportCsvIntoEmptyArchive|ReadFileAndWriteArchiveBytes'
 run bench_delete '/100000'
 run bench_save_record
+run bench_lookup
 BRIVANTO_BENCH_BUILT=1 STARTUP_JSON="$results/startup.json" "$here/bench/run_startup.sh" >"$results/startup.log"
 python3 "$here/bench/ratio_table.py" "$results"

@@ -27,6 +27,7 @@ enum class EditorAction
     Import,
     Slideshow,
     Statistics,
+    LookUp,
     Help,
     Exit
 };
@@ -42,7 +43,7 @@ struct EditorKey
     const char16_t* does; // what it does, as the guide says it
 };
 
-inline constexpr std::array<EditorKey, 11> EditorKeys{{
+inline constexpr std::array<EditorKey, 12> EditorKeys{{
     {EditorAction::NewRecord, QKeyCombination(Qt::ControlModifier, Qt::Key_N), u"Ctrl+N",
      u"prepara la schermata per una nuova scheda"},
     {EditorAction::Save, QKeyCombination(Qt::ControlModifier, Qt::Key_S), u"Ctrl+S",
@@ -51,6 +52,8 @@ inline constexpr std::array<EditorKey, 11> EditorKeys{{
      u"elimina la scheda corrente dall'archivio, dopo una conferma"},
     {EditorAction::Search, QKeyCombination(Qt::ControlModifier, Qt::Key_F), u"Ctrl+F",
      u"apre la ricerca delle schede"},
+    {EditorAction::LookUp, QKeyCombination(Qt::ControlModifier, Qt::Key_G), u"Ctrl+G",
+     u"cerca su BoardGameGeek il gioco del campo \"Nome del gioco\" e ne propone i dati"},
     {EditorAction::Print, QKeyCombination(Qt::ControlModifier, Qt::Key_P), u"Ctrl+P",
      u"stampa la scheda corrente"},
     {EditorAction::First, QKeyCombination(Qt::AltModifier, Qt::Key_Home), u"Alt+Home",

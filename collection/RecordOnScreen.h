@@ -55,6 +55,14 @@ public:
     // photo file at the next save.
     virtual QImage photo(PhotoSlotId slot) const = 0;
     virtual void putPhoto(PhotoSlotId slot, const QImage& picture) = 0;
+    // A photo read from a file, its JPEG bytes kept, as the slot's own load button puts it in.
+    virtual void putLoadedPhoto(PhotoSlotId slot, const Photo& photo) = 0;
+    // Whether a slot shows a photo of the game rather than its default picture.
+    virtual bool hasPhoto(PhotoSlotId slot) const = 0;
+
+    // Puts a text into one field's edit, as typing would: the screen then holds a change that the
+    // user saves as usual.
+    virtual void setFieldText(GameField field, const QString& text) = 0;
 };
 
 } // namespace brivanto

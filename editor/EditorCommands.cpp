@@ -5,6 +5,7 @@
 #include "editor/RecordEditor.h"
 #include "exchange/CsvCommands.h"
 #include "help/Help.h"
+#include "lookup/LookupPreviewDialog.h"
 #include "media/CaptureScreen.h"
 #include "media/Slideshow.h"
 #include "output/CardPreviewDialog.h"
@@ -63,6 +64,9 @@ constexpr std::array<EditorCommand, EditorCommandCount> Commands{{
      [](RecordEditor& e) {
          statistics::showStatistics(e, &e, statistics::StatisticsCoverage::wholeArchive());
      }},
+    {EditorAction::LookUp, 4, "cmdCercaBgg", ":/editor/cerca_bgg.svg",
+     u"Cerca su BoardGameGeek il gioco scritto nel nome e ne propone i dati.",
+     [](RecordEditor& e) { lookup::lookUpOnBoardGameGeek(e); }},
     {EditorAction::Help, 5, "cmdGuida", ":/editor/guida.svg",
      u"Visualizza la pagina della guida sensibile al contesto.",
      [](RecordEditor& e) { help::showHelp(&e, help::HelpTopic::Editor); }},

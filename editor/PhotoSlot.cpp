@@ -148,10 +148,21 @@ void PhotoSlot::loadPhotoFromFile()
         return;
     const PhotoRead read = readPhoto(chosen);
     if (read.status == PhotoReadStatus::Read)
-        show(read.photo, {});
+        putLoadedPhoto(read.photo);
     else
         showDefaultPicture();
     modified_ = true;
+}
+
+void PhotoSlot::putLoadedPhoto(const Photo& photo)
+{
+    show(photo, {});
+    modified_ = true;
+}
+
+bool PhotoSlot::showsDefaultPicture() const
+{
+    return keptFile_.isEmpty() && photo_.image == imgBianco_->image();
 }
 
 void PhotoSlot::savePhotoAs()

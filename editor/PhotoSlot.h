@@ -33,6 +33,10 @@ public:
     // A new picture (from the capture screen): it reaches its photo file at the next save.
     void putPicture(const QImage& picture);
     void showDefaultPicture();
+    // A photo read from a file, its JPEG bytes kept: what the slot's own load button puts in.
+    void putLoadedPhoto(const Photo& photo);
+    // No photo of the game: the default picture, and no photo file behind it.
+    bool showsDefaultPicture() const;
 
     // Reads the slot's photo file; a missing or unreadable file gives the default picture.
     void loadPhotoFile(const QString& path);

@@ -155,6 +155,22 @@ void RecordEditor::putPhoto(PhotoSlotId id, const QImage& picture)
     slot(id)->putPicture(picture.copy());
 }
 
+void RecordEditor::putLoadedPhoto(PhotoSlotId id, const Photo& photo)
+{
+    slot(id)->putLoadedPhoto(photo);
+}
+
+bool RecordEditor::hasPhoto(PhotoSlotId id) const
+{
+    return !slot(id)->showsDefaultPicture();
+}
+
+void RecordEditor::setFieldText(GameField field, const QString& text)
+{
+    if (hasEditorField(field))
+        edits_[static_cast<std::size_t>(editorIndex(field))]->setText(text);
+}
+
 void RecordEditor::clearScreen()
 {
     for (QLineEdit* edit : edits_)

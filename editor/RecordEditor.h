@@ -60,6 +60,9 @@ public:
     bool offerToSaveChanges() override;
     QImage photo(PhotoSlotId slot) const override;
     void putPhoto(PhotoSlotId slot, const QImage& picture) override;
+    void putLoadedPhoto(PhotoSlotId slot, const Photo& photo) override;
+    bool hasPhoto(PhotoSlotId slot) const override;
+    void setFieldText(GameField field, const QString& text) override;
 
 Q_SIGNALS:
     void closed();

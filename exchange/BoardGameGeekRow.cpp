@@ -1,13 +1,13 @@
 #include "exchange/BoardGameGeekRow.h"
 
 #include "collection/MarketValue.h"
+#include "exchange/BoardGameGeekValues.h"
 #include "exchange/CsvReader.h"
 #include "storage/FieldText.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <cmath>
 #include <cstring>
 
 namespace brivanto {
@@ -19,35 +19,6 @@ constexpr std::array<const char*, BoardGameGeekColumns::ColumnCount> ColumnNames
     "avgweight",  "version_publishers", "version_languages", "conditiontext", "invlocation",
     "comment",    "privatecomment",     "currvalue",         "cv_currency",   "fortrade",
     "own"};
-
-// A whole number above 0, or 0 where the site writes 0 or nothing for "not known".
-int positiveNumber(const QString& text)
-{
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok && n > 0 ? n : 0;
-}
-
-// "2-4", or "3" when both ends are the same, or the one end that is known.
-QString range(int low, int high)
-{
-    if (low > 0 && high > 0 && low != high)
-        return QString::number(low) + QLatin1Char('-') + QString::number(high);
-    const int known = low > 0 ? low : high;
-    return known > 0 ? QString::number(known) : QString();
-}
-
-// The site's weight, 1 to 5 with several decimals, as "2,4 / 5"; 0 means no one voted.
-QString complexity(const QString& weight)
-{
-    bool ok = false;
-    const double value = weight.trimmed().toDouble(&ok);
-    if (!ok || !(value > 0))
-        return {};
-    QString text = QString::number(std::round(value * 10) / 10, 'f', 1);
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text + QStringLiteral(" / 5");
-}
 
 // The notes' lines, one after the other.
 QString withNote(const QString& notes, const QString& line)
@@ -128,16 +99,14 @@ bool boardGameGeekRecord(const CsvReader& row, const BoardGameGeekColumns& colum
     storeNumber(record.marketValue, normaliseMarketValue(marketValue), QStringLiteral("Valore"));
 
     store(record.language, value(C::Languages));
-    storeNumber(record.complexity, complexity(value(C::AverageWeight)), QStringLiteral(u"Complessit\u00E0"));
+    storeNumber(record.complexity, complexityFromWeight(value(C::AverageWeight)), QStringLiteral(u"Complessit\u00E0"));
     storeNumber(record.players,
-                range(positiveNumber(value(C::MinPlayers)), positiveNumber(value(C::MaxPlayers))),
+                numberRange(positiveNumber(value(C::MinPlayers)), positiveNumber(value(C::MaxPlayers))),
                 QStringLiteral("Giocatori"));
     store(record.recommendedAge, value(C::AgeRange));
-    const int minutes = positiveNumber(value(C::PlayingTime));
-    const QString playTime =
-        minutes > 0 ? QString::number(minutes)
-                    : range(positiveNumber(value(C::MinPlayTime)), positiveNumber(value(C::MaxPlayTime)));
-    storeNumber(record.playingTime, playTime.isEmpty() ? playTime : playTime + QStringLiteral(" minuti"),
+    storeNumber(record.playingTime,
+                playingTimeText(positiveNumber(value(C::PlayingTime)), positiveNumber(value(C::MinPlayTime)),
+                                positiveNumber(value(C::MaxPlayTime))),
                 QStringLiteral("Durata"));
     store(record.condition, oneLine(value(C::Condition)));
     store(record.storagePlace, oneLine(value(C::Location)));

@@ -16,7 +16,9 @@ enum class HelpTopic
     Archives,
     Editor,
     Export,
-    Statistics
+    Statistics,
+    LookupSearch,
+    LookupPreview
 };
 
 QString helpTitle(HelpTopic topic);

@@ -152,6 +152,14 @@ const QStringList& overviewParagraphs()
             "\"Statistiche\" fa lo stesso per i soli giochi elencati."),
         // 22
         QStringLiteral(
+            "Il pulsante con il mappamondo e il dado, come i tasti Ctrl+G, cerca su BoardGameGeek il gioco "
+            "scritto nel campo \"Nome del gioco\" (oppure il suo codice BoardGameGeek o l'indirizzo della sua "
+            "pagina) e ne propone nome, anno, giocatori, durata, età, casa editrice, autore, genere, "
+            "descrizione, complessità, l'immagine della scatola e un valore di mercato. Un'anteprima mostra "
+            "campo per campo che cosa cambierebbe: i dati si scrivono sullo schermo soltanto con \"Applica\" e "
+            "in archivio soltanto con \"Salva\"."),
+        // 23
+        QStringLiteral(
             "Brivanto si può usare anche in una rete locale, condividendo gli archivi fra più postazioni di "
             "lavoro. Ogni salvataggio, eliminazione o importazione tiene l'archivio e le sue foto per sé "
             "dall'inizio alla fine, e un'operazione interrotta (per esempio da un'interruzione di corrente) "
@@ -159,18 +167,18 @@ const QStringList& overviewParagraphs()
             "Un archivio che l'utente può soltanto leggere si consulta, si cerca, si stampa e si esporta "
             "normalmente; il salvataggio, l'eliminazione e l'importazione segnalano che l'archivio è in sola "
             "lettura, senza modificare nulla."),
-        // 23
+        // 24
         QStringLiteral(
             "L'accesso al programma è protetto da una password, che l'utente può cambiare tutte le volte che "
             "vuole. Per il primo accesso la password è la parola \"benvenutissimo\", da scrivere senza le "
             "virgolette."),
-        // 24
+        // 25
         QStringLiteral("Brivanto funziona anche da chiavetta USB: basta copiare la cartella del programma "
                        "sulla chiavetta "
                        "e fare doppio clic sull'icona dell'applicazione. Copiare la cartella su un "
                        "dispositivo esterno è "
                        "anche il modo più rapido per avere una copia di sicurezza di tutti gli archivi."),
-        // 25
+        // 26
         QStringLiteral(
             "In conclusione, Brivanto permette a ogni collezionista di costruire in poco tempo il catalogo "
             "dell'intera collezione, da consultare con altri appassionati o con possibili acquirenti, e non "
@@ -287,6 +295,73 @@ const QStringList& statisticsParagraphs()
     return paragraphs;
 }
 
+// The search on BoardGameGeek and its preview have a help text each, which are also chapters of the
+// guide.
+const QStringList& lookupSearchParagraphs()
+{
+    static const QStringList paragraphs = {
+        QStringLiteral(
+            "La finestra \"Cerca su BoardGameGeek\" si apre dalla scheda con il pulsante del mappamondo o con "
+            "i tasti Ctrl+G e cerca subito il nome scritto nel campo \"Nome del gioco\". Se nel campo "
+            "\"Codice ID\" c'è già un codice BoardGameGeek, per esempio quello scritto da un'importazione, "
+            "Brivanto va diritto a quel gioco e ne aggiorna i dati; lo stesso avviene se nel nome si scrive "
+            "o si incolla il codice del gioco o l'indirizzo della sua pagina sul sito."),
+        QStringLiteral(
+            "I giochi trovati compaiono nell'elenco con il nome, l'anno di uscita e il tipo, gioco o "
+            "espansione. Le frecce scorrono l'elenco e il tasto Invio, il doppio clic o il pulsante "
+            "\"Scegli\" leggono il gioco selezionato e l'immagine della sua scatola; si apre quindi "
+            "l'anteprima dei dati. Un nome diverso si cerca scrivendolo nella casella in alto e premendo "
+            "Invio."),
+        QStringLiteral(
+            "Durante l'attesa la finestra resta libera e il pulsante \"Interrompi\" ferma la richiesta. "
+            "Quando BoardGameGeek chiede di attendere perché sta preparando la risposta o perché è "
+            "occupato, Brivanto riprova da solo e la riga di stato dice fra quanti secondi. Ogni risposta "
+            "resta sul computer per una settimana: cercare di nuovo lo stesso gioco non chiede nulla alla "
+            "rete."),
+        QStringLiteral(
+            "BoardGameGeek risponde soltanto a chi usa un token personale. Per averlo bisogna registrare "
+            "un'applicazione nella pagina \"Using the XML API\" del sito; il token ricevuto si incolla nel "
+            "campo \"Token di BoardGameGeek\" e si conserva con \"Salva token\". Il token resta nella "
+            "cartella personale dell'utente, leggibile soltanto da lui, e non nella cartella del programma "
+            "che le altre postazioni condividono."),
+        QStringLiteral(
+            "Se la rete manca, se il sito non risponde entro 15 secondi, se la risposta è incompleta, troppo "
+            "grande o non viene da BoardGameGeek, un messaggio lo spiega e la scheda non cambia. \"Chiudi\" "
+            "o il tasto Esc tornano alla scheda senza toccare nulla."),
+    };
+    return paragraphs;
+}
+
+const QStringList& lookupPreviewParagraphs()
+{
+    static const QStringList paragraphs = {
+        QStringLiteral(
+            "L'anteprima mostra, campo per campo, il valore della scheda e quello di BoardGameGeek. I campi "
+            "vuoti della scheda sono già spuntati; quelli che contengono un testo si cambiano soltanto "
+            "spuntandoli. Il tasto Tab passa da una casella all'altra e la barra spaziatrice la spunta o "
+            "toglie la spunta."),
+        QStringLiteral(
+            "Un testo troppo lungo per il suo campo viene accorciato alla fine di una frase o di una parola, "
+            "e la colonna \"Nota\" lo dice; anche i caratteri che l'archivio non può contenere, come quelli "
+            "giapponesi, vengono sostituiti e segnalati. Un numero che non entra nel campo, come un anno "
+            "avanti Cristo, non viene scritto."),
+        QStringLiteral(
+            "La casa editrice proposta è la prima che BoardGameGeek elenca; l'elenco accanto permette di "
+            "sceglierne un'altra. Il genere è la prima categoria del sito, in italiano dove esiste una "
+            "traduzione comune, e la complessità è il peso medio votato dagli utenti, da 1 a 5."),
+        QStringLiteral(
+            "Il valore di mercato proposto è la mediana dei prezzi in euro degli annunci del mercatino di "
+            "BoardGameGeek, con il numero degli annunci considerati; gli annunci in altre valute non "
+            "contano. È spuntato soltanto se la scheda non ha ancora un valore."),
+        QStringLiteral(
+            "L'immagine della scatola va nella Foto 1, nella Foto 2 oppure da nessuna parte, a scelta. "
+            "\"Applica\" scrive sullo schermo i valori spuntati e l'immagine, senza salvare: la scheda si "
+            "memorizza poi con \"Salva\", come sempre. \"Annulla\" o il tasto Esc chiudono l'anteprima "
+            "senza cambiare nulla."),
+    };
+    return paragraphs;
+}
+
 // A run of overview paragraphs, numbered from 1 as the overview numbers them.
 QStringList overviewRun(int first, int last)
 {
@@ -308,6 +383,10 @@ QString helpTitle(HelpTopic topic)
         return QStringLiteral("Esportazione archivio giochi da tavolo in Excel");
     case HelpTopic::Statistics:
         return QStringLiteral("Statistiche della collezione");
+    case HelpTopic::LookupSearch:
+        return QStringLiteral("Cerca su BoardGameGeek");
+    case HelpTopic::LookupPreview:
+        return QStringLiteral("Anteprima dei dati di BoardGameGeek");
     }
     return {};
 }
@@ -320,11 +399,15 @@ QStringList helpParagraphs(HelpTopic topic)
     case HelpTopic::Archives:
         return overviewRun(3, 8);
     case HelpTopic::Editor:
-        return overviewRun(9, 21);
+        return overviewRun(9, 22);
     case HelpTopic::Export:
         return exportParagraphs();
     case HelpTopic::Statistics:
         return statisticsParagraphs();
+    case HelpTopic::LookupSearch:
+        return lookupSearchParagraphs();
+    case HelpTopic::LookupPreview:
+        return lookupPreviewParagraphs();
     }
     return {};
 }

@@ -116,7 +116,8 @@ void writeChapters(QTextDocument& document)
             cursor.insertText(paragraph, body);
         }
     };
-    for (const HelpTopic topic : {HelpTopic::Overview, HelpTopic::Export, HelpTopic::Statistics})
+    for (const HelpTopic topic : {HelpTopic::Overview, HelpTopic::Export, HelpTopic::Statistics,
+                                  HelpTopic::LookupSearch, HelpTopic::LookupPreview})
         writeChapter(brivanto::help::helpTitle(topic), brivanto::help::helpParagraphs(topic));
     writeChapter(brivanto::help::keyboardTitle(), brivanto::help::keyboardParagraphs());
 }

@@ -35,6 +35,9 @@ public:
     bool offerToSaveChanges() override { return true; }
     QImage photo(PhotoSlotId) const override { return picture; }
     void putPhoto(PhotoSlotId, const QImage&) override {}
+    void putLoadedPhoto(PhotoSlotId, const Photo&) override {}
+    bool hasPhoto(PhotoSlotId) const override { return false; }
+    void setFieldText(GameField, const QString&) override {}
 
     QStringList texts;
     QImage picture;

@@ -112,6 +112,9 @@ void TestEditorKeys::keyDoesWhatItsButtonDoes_data()
     row("Ctrl+P print", "cmdStampa", ctrl(Qt::Key_P), 5, 3, "txtNote", "3", "TfrmStampaCartolina");
     row("Ctrl+I import", "cmdImporta", ctrl(Qt::Key_I), 5, 3, "txtNote", "3");
     row("Ctrl+T statistics", "cmdStatistiche", ctrl(Qt::Key_T), 5, 3, "txtNote", "3", "TfrmStatistiche");
+    row("Ctrl+G BoardGameGeek", "cmdCercaBgg", ctrl(Qt::Key_G), 5, 3, "txtNote", "3", "LookupSearchDialog");
+    row("Ctrl+G BoardGameGeek from the name", "cmdCercaBgg", ctrl(Qt::Key_G), 5, 3, "txtTitolo", "3",
+        "LookupSearchDialog");
     row("Ctrl+T statistics from the market value", "cmdStatistiche", ctrl(Qt::Key_T), 5, 3, "txtValore", "3",
         "TfrmStatistiche");
     row("Alt+Home first", "cmdPrimo", alt(Qt::Key_Home), 5, 3, "txtNote", "1");
@@ -244,6 +247,7 @@ void TestEditorKeys::buttonsNameTheirKeys()
         {EditorAction::Import, "cmdImporta"},
         {EditorAction::Delete, "cmdElimina"},
         {EditorAction::Statistics, "cmdStatistiche"},
+        {EditorAction::LookUp, "cmdCercaBgg"},
     };
     for (const EditorKey& key : EditorKeys) {
         const auto button = std::find_if(std::begin(buttons), std::end(buttons),

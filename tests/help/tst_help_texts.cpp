@@ -20,6 +20,8 @@ void addTopicRows()
     QTest::newRow("editor") << HelpTopic::Editor;
     QTest::newRow("export") << HelpTopic::Export;
     QTest::newRow("statistics") << HelpTopic::Statistics;
+    QTest::newRow("lookup search") << HelpTopic::LookupSearch;
+    QTest::newRow("lookup preview") << HelpTopic::LookupPreview;
 }
 } // namespace
 
@@ -45,14 +47,17 @@ void TestHelpTexts::titleAndLength_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("paragraphs");
 
-    QTest::newRow("overview") << HelpTopic::Overview << QStringLiteral("Uno sguardo a Brivanto") << 25;
+    QTest::newRow("overview") << HelpTopic::Overview << QStringLiteral("Uno sguardo a Brivanto") << 26;
     QTest::newRow("archives") << HelpTopic::Archives
                               << QStringLiteral("Creazione e apertura archivi giochi da tavolo") << 6;
-    QTest::newRow("editor") << HelpTopic::Editor << QStringLiteral("App Zendaro") << 13;
+    QTest::newRow("editor") << HelpTopic::Editor << QStringLiteral("App Zendaro") << 14;
     QTest::newRow("export") << HelpTopic::Export
                             << QStringLiteral("Esportazione archivio giochi da tavolo in Excel") << 4;
     QTest::newRow("statistics") << HelpTopic::Statistics << QStringLiteral("Statistiche della collezione")
                                 << 8;
+    QTest::newRow("lookup search") << HelpTopic::LookupSearch << QStringLiteral("Cerca su BoardGameGeek") << 5;
+    QTest::newRow("lookup preview") << HelpTopic::LookupPreview
+                                    << QStringLiteral("Anteprima dei dati di BoardGameGeek") << 5;
 }
 
 void TestHelpTexts::titleAndLength()
@@ -88,7 +93,7 @@ void TestHelpTexts::screensReuseRunsOfTheOverview_data()
     QTest::addColumn<int>("last");
 
     QTest::newRow("create and open archive screens") << HelpTopic::Archives << 3 << 8;
-    QTest::newRow("record editor") << HelpTopic::Editor << 9 << 21;
+    QTest::newRow("record editor") << HelpTopic::Editor << 9 << 22;
 }
 
 void TestHelpTexts::screensReuseRunsOfTheOverview()
@@ -124,7 +129,7 @@ void TestHelpTexts::exportHelpIsItsOwn()
 void TestHelpTexts::firstPasswordIsQuotedOnce()
 {
     const QStringList overview = helpParagraphs(HelpTopic::Overview);
-    QVERIFY(overview.at(22).contains(QStringLiteral("\"benvenutissimo\"")));
+    QVERIFY(overview.at(23).contains(QStringLiteral("\"benvenutissimo\"")));
     QCOMPARE(helpText(HelpTopic::Overview).count(QStringLiteral("benvenutissimo")), 1);
 }
 

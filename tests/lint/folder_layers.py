@@ -19,6 +19,7 @@ LAYERS = [
     ["storage", "report", "resources", "ui"],
     ["collection"],
     ["access", "help", "exchange", "media"],
+    ["lookup"],
     ["output"],
     ["search"],
     ["statistics"],

@@ -37,6 +37,9 @@ public:
     bool offerToSaveChanges() override { return true; }
     QImage photo(brivanto::PhotoSlotId) const override { return picture; }
     void putPhoto(brivanto::PhotoSlotId, const QImage&) override {}
+    void putLoadedPhoto(brivanto::PhotoSlotId, const brivanto::Photo&) override {}
+    bool hasPhoto(brivanto::PhotoSlotId) const override { return !picture.isNull(); }
+    void setFieldText(brivanto::GameField, const QString&) override {}
 
     QWidget window;
     QString name = QStringLiteral("Collezione");

@@ -185,7 +185,8 @@ private Q_SLOTS:
             "txtNote",     "chkInVendita",        "cmdNuovo",        "cmdSalva",        "cmdElimina",
             "cmdTrova",    "cmdCercaDisponibili", "cmdFile",         "cmdAnteprima",    "cmdStampa",
             "cmdPrimo",    "cmdIndietro",         "cmdAvanti",       "cmdUltimo",       "cmdEsporta",
-            "cmdImporta",  "cmdSlideShow",        "cmdStatistiche",  "cmdGuida",        "cmdEsci"};
+            "cmdImporta",  "cmdSlideShow",        "cmdStatistiche",  "cmdCercaBgg",     "cmdGuida",
+            "cmdEsci"};
         for (const QString& suffix : {QString(), QStringLiteral("02")}) {
             for (const char* button :
                  {"btnCaricaFoto", "btnAcquisisciFoto", "btnSalvaFoto", "btnCancFoto", "btnZoomFoto"})
