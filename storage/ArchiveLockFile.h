@@ -50,7 +50,8 @@ private:
 // The exclusive lock file of an archive, held for one change beside the record file's lock. A lock
 // call may succeed without excluding another computer (a share mounted without a lock service);
 // a file created with O_CREAT|O_EXCL is created by one workstation only, also on such shares, and
-// names its holder for the others. It is removed, with its folder synced, when the holder goes.
+// names its holder for the others. It is removed when the holder goes; it is never synced
+// (see createLockFile).
 class ArchiveLockFile
 {
 public:

@@ -15,8 +15,8 @@
 //      replaced the file opens the new one (ArchiveFile::open). A lock call may also succeed
 //      without excluding another computer (a share mounted without a lock service), so every
 //      change, recovery included, also holds the lock file `<archive>.in_uso` (ArchiveLockFile),
-//      taken before the record file is opened (so its length is read under both) and removed,
-//      its folder synced, when the change ends; a reader that finds it waits, and one that finds
+//      taken before the record file is opened (so its length is read under both) and removed
+//      when the change ends (never synced: it excludes by its creation); a reader that finds it waits, and one that finds
 //      it left by a process gone on this computer clears it as it recovers (L2). Where neither
 //      lock can be had, the change is refused.
 //  L2. Recovery first. Opening for a change (openForChange) looks for a journal beside the archive
