@@ -3,6 +3,7 @@
 #include "storage/ArchiveFile.h"
 #include "storage/ArchiveLockFile.h"
 #include "storage/ChangeSteps.h"
+#include "storage/GameExtras.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,6 +41,16 @@ public:
     void begin();
     // Appends records after the last whole one (ArchiveFile::append), from any one thread.
     void append(const GameRecord* records, std::size_t count);
+    // What the store keeps of an imported record (its position counts from 1 in the archive):
+    // written with the commit, and gone with the records if the import is undone.
+    struct Extras
+    {
+        int position = 0;
+        GameAnchor anchor;
+        Purchase purchase;
+        std::optional<std::int64_t> valueCents; // recorded with today's date
+    };
+    void keepExtras(QList<Extras> extras);
     // Makes the records durable, then removes the journal: the import is then done.
     void commit();
     // Cuts the archive back to what it was and removes the journal. False when that failed: the
@@ -55,6 +66,7 @@ private:
     ChangeSteps* steps_;
     ArchiveLockFile lock_; // goes after the archive is closed
     ArchiveFile archive_;
+    QList<Extras> extras_;
     bool begun_ = false;
     bool done_ = false;
 };

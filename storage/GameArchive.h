@@ -126,6 +126,7 @@
 #include "storage/ArchiveLockFile.h"
 #include "storage/ArchiveRemoval.h"
 #include "storage/ChangeSteps.h"
+#include "storage/GameExtras.h"
 #include "storage/PhotoNames.h"
 #include "storage/RecordDeletion.h"
 
@@ -208,7 +209,9 @@ public:
     // or at the end of the archive when `position` is 0; then writes the photos given, under the
     // names of the position where the record now is. Throws ArchiveReadOnlyError for an archive
     // this user may not write, ArchiveError on any other failure of the record file; photos that
-    // could not be written leave the record saved and say so in the result.
+    // could not be written leave the record saved and say so in the result. A save that changes
+    // the market value records it in the store with today's date (platform::Clocks), and a save
+    // that renames the game keeps its rows on it.
     SaveResult saveRecord(int position, QByteArrayView loadedRecord, const GameRecord& record,
                           const PhotoBytes& photos) const;
     // See deleteRecordHeld. Throws ArchiveReadOnlyError, or ArchiveError before the commit.
@@ -225,6 +228,26 @@ public:
     bool writable() const;
     // Whether a change was interrupted (its journal is beside the archive).
     bool changeInterrupted() const;
+
+    // The store beside the archive (ArchiveStore): what the card cannot hold. Reading it changes
+    // nothing; a store that is absent reads as empty. Each change below holds the archive as a
+    // save does, refuses with StoreError{RecordChanged} when the record at `position` is no longer
+    // `record`, and creates the store on its first row.
+    QString storePath() const;
+    StoreCondition storeCondition() const;
+    GameExtras extras(int position, const GameRecord& record) const;
+    // The games lent now whose rows are still on their record, overdue or not.
+    QList<LentGame> gamesLent() const;
+    QList<DetachedGame> detachedGames() const;
+    // Every record's rows, by position, for the statistics (anchors unchecked).
+    QList<StoredGame> storedGames() const;
+    void lend(int position, const GameRecord& record, const Loan& loan) const;
+    void takeBack(int position, const GameRecord& record, QDate returnedOn) const;
+    void setPurchase(int position, const GameRecord& record, const Purchase& purchase) const;
+    // The detached rows `id` become the rows of the record at `position`, whose own rows (if any)
+    // are detached in their place.
+    void reattach(std::int64_t id, int position, const GameRecord& record) const;
+    void dropDetached(std::int64_t id) const;
 
 private:
     // Where every change starts: the lock file, the record file's lock, then recovery (L2). The
