@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
@@ -132,6 +133,14 @@ public:
 private:
     Reason reason_;
 };
+
+// An amount as a user or a file writes it, in cents: "12", "12,5", "12,50", "1.234,50", "12.50"
+// (a dot followed by one or two digits at the end is a decimal point), a leading "€" or a
+// trailing " €" allowed. Nothing for anything else ("abc", "-3", "1,234"): amounts are never
+// guessed at.
+std::optional<std::int64_t> centsFromText(QStringView text);
+// "1234,50": as the editor writes amounts, without thousands separators.
+QString centsText(std::int64_t cents);
 
 // The market value a record holds, in cents: nothing for an empty, zero or unreadable field.
 std::optional<std::int64_t> marketValueCents(const GameRecord& record);
