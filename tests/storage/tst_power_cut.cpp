@@ -231,13 +231,24 @@ public:
     {
         Collection found;
         const QByteArray bytes = readFile(archiveIn(root()));
+        // The store's rows on each record, read at once: loans with their anchors checked, the
+        // other rows checked here.
+        const GameArchive archive(archiveIn(root()));
+        QMap<int, QString> borrowers;
+        for (const LentGame& lent : archive.gamesLent())
+            borrowers.insert(lent.position, lent.loan.borrower);
+        QMap<int, StoredGame> stored;
+        for (const StoredGame& game : archive.storedGames())
+            stored.insert(game.position, game);
         for (qsizetype at = 0; at + qsizetype(RecordSize) <= bytes.size(); at += qsizetype(RecordSize)) {
             GameRecord record;
             std::memcpy(&record, bytes.constData() + at, RecordSize);
             found.titles << fieldToText(record.name);
-            const GameExtras extras = GameArchive(archiveIn(root())).extras(found.titles.size(), record);
-            found.rows << rowsText(extras.loanOut() ? extras.loanOut()->borrower : QString(),
-                                   extras.purchase.pricePaidCents, extras.values.size());
+            const int position = int(found.titles.size());
+            const StoredGame game = stored.value(position);
+            const bool own = game.position == position && game.anchor.matches(record);
+            found.rows << rowsText(borrowers.value(position), own ? game.purchase.pricePaidCents : std::nullopt,
+                                   own ? game.values.size() : 0);
         }
         found.photos = photoFiles(photosIn(root()));
         return found;
@@ -375,6 +386,8 @@ private Q_SLOTS:
     void changesSurviveEveryPowerCut();
     void recoverySurvivesEveryPowerCut_data();
     void recoverySurvivesEveryPowerCut();
+    void storeRecoverySurvivesEveryPowerCut_data();
+    void storeRecoverySurvivesEveryPowerCut();
     void everySyncIsNeeded_data();
     void everySyncIsNeeded();
     void theStoresSyncsAreNeeded_data();
@@ -420,8 +433,9 @@ void TestPowerCut::storeRows()
     const QStringList none;
     QTest::newRow("a lent game renamed, with a new value")
         << "salva 2" << titles << QStringList{"", "A", "", ""} << titles;
-    QTest::newRow("a deletion that moves photos and loans")
-        << "elimina 2" << titles << QStringList{"A", "AB", "B", "AB"} << QStringList{"Gioco 1", "Gioco 2", "Gioco 4"};
+    // Photos are left out where the rows above move them: each adds every power cut of its moves.
+    QTest::newRow("a deletion that moves loans")
+        << "elimina 2" << titles << QStringList{"", "A", "", ""} << QStringList{"Gioco 1", "Gioco 2", "Gioco 4"};
     QTest::newRow("an import with prices paid") << "importa" << titles << QStringList{"", "", "", ""} << titles;
     QTest::newRow("the first loan makes the store") << "presta 3" << titles << QStringList{"", "", "", ""} << none;
     QTest::newRow("a loan") << "presta 3" << titles << QStringList{"", "", "", ""} << QStringList{"Gioco 1"};
@@ -450,7 +464,20 @@ void TestPowerCut::changesSurviveEveryPowerCut()
 
 void TestPowerCut::recoverySurvivesEveryPowerCut_data()
 {
-    scenarios();
+    columns();
+    archiveRows();
+}
+
+void TestPowerCut::storeRecoverySurvivesEveryPowerCut_data()
+{
+    columns();
+    storeRows();
+}
+
+// The same with the store's rows, apart so that each function stays within its time.
+void TestPowerCut::storeRecoverySurvivesEveryPowerCut()
+{
+    recoverySurvivesEveryPowerCut();
 }
 
 // A power cut that stops the change, then another that stops its recovery: the second recovery
@@ -460,10 +487,15 @@ void TestPowerCut::recoverySurvivesEveryPowerCut()
     const ScenarioFolder folder;
     const Run run = folder.runChange();
     int recoveries = 0;
+    std::pair<QMap<QString, QByteArray>, QStringList> lastCut;
     for (int count = 1; count < run.changes.size(); ++count) {
-        // Where the folder holds a journal: a recovery with work to do.
+        // Where the folder holds a journal: a recovery with work to do. A cut that keeps nothing
+        // unsynced leaves the same folder from one sync to the next: its recovery is tried once.
         const Tree cut = afterPowerCut(run.before, run.changes, count, {});
         const QMap<QString, QByteArray> files = cut.files();
+        if (std::pair{files, cut.folders.keys()} == lastCut)
+            continue;
+        lastCut = {files, cut.folders.keys()};
         if (std::none_of(files.keyBegin(), files.keyEnd(), [](const QString& name) {
                 return name.startsWith(QStringLiteral("programma/") + ArchiveName + QStringLiteral(".gdt.")) && !name.endsWith(QLatin1String(".parziale"));
             }))
