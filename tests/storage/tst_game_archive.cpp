@@ -705,8 +705,8 @@ void TestGameArchive::deletingTheArchiveFinishesAnInterruptedDeletionFirst()
     // A deletion of record 1 stopped with the later photos moved aside under their new names. The
     // archive is then deleted whole: the interrupted deletion is put right first, so every photo
     // reaches the trash under the name it had, none is left in the staging folder, and nothing
-    // is left beside the archive.
-    const Expected start{{"Gioco 1", "Gioco 2", "Gioco 3"}, {"AB", "A", "B"}};
+    // is left beside the archive: its store goes to the trash with it.
+    const Expected start{{"Gioco 1", "Gioco 2", "Gioco 3"}, {"AB", "A", "B"}, {"Gioco 2"}};
     makeArchive(start);
     QCOMPARE(crashDeletingFirstRecord(start.titles), ScriptedSteps::StoppedExitCode);
     QVERIFY(owner().changeInterrupted());
@@ -717,6 +717,7 @@ void TestGameArchive::deletingTheArchiveFinishesAnInterruptedDeletionFirst()
     const QString trash = dir_->filePath(QStringLiteral("dati/Trash/files"));
     QMap<QString, QByteArray> trashed = photoFiles(trash);
     QCOMPARE(trashed.take(QStringLiteral("Giochi.gdt")), archiveOf(start.titles));
+    QVERIFY(trashed.take(QStringLiteral("Giochi.registro.sqlite")).startsWith("SQLite format 3"));
     QCOMPARE(trashed, expectedPhotos(ArchiveName, start.titles, start.slots));
     QCOMPARE(QDir(photos_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
