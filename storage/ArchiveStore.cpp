@@ -10,9 +10,11 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -268,6 +270,8 @@ void ArchiveStore::prepare()
         version_ = int(version.integer(0));
     }
     if (version_ == 0 && writable_) {
+        // Larger pages than SQLite's 4 KiB: a store is mostly read whole, by the statistics.
+        execute("PRAGMA page_size=16384");
         Transaction transaction(*this);
         createTables();
         transaction.commit();
@@ -491,20 +495,54 @@ QList<StoredGame> ArchiveStore::storedGames()
 {
     if (version_ == 0)
         return {};
-    QList<StoredGame> games;
-    Statement rows(db_, "SELECT g.position, g.name, g.id_code, p.price_cents, p.acquired_on, p.acquired_from, "
-                        "v.entries, EXISTS (SELECT 1 FROM loans l WHERE l.game = g.id AND l.returned_on IS NULL) "
-                        "FROM games g LEFT JOIN purchases p ON p.game = g.id LEFT JOIN value_history v ON v.game = g.id "
-                        "WHERE g.position IS NOT NULL ORDER BY g.position");
-    while (rows.step()) {
-        StoredGame game;
-        game.position = int(rows.integer(0));
-        game.anchor = {rows.text(1), rows.text(2)};
-        game.purchase = purchaseFrom(rows, 3);
-        game.values = decodeValues(rows.blob(6));
-        game.lentNow = rows.integer(7) != 0;
-        games.append(std::move(game));
+    // Each table read once in its own order, without joins: the statistics read every row of a
+    // large store, and a join looks each game's rows up one by one.
+    std::int64_t lastId = 0;
+    qsizetype count = 0;
+    {
+        Statement size(db_, "SELECT max(id), count(*) FROM games");
+        size.step();
+        lastId = size.integer(0);
+        count = qsizetype(size.integer(1));
     }
+    QList<StoredGame> games;
+    games.reserve(count);
+    std::vector<qsizetype> indexOf(std::size_t(lastId) + 1, -1); // ids are dense: one per game ever made
+    {
+        Statement rows(db_, "SELECT id, position, name, id_code FROM games WHERE position IS NOT NULL");
+        while (rows.step()) {
+            const std::int64_t id = rows.integer(0);
+            if (id < 0 || id > lastId)
+                continue;
+            indexOf[std::size_t(id)] = games.size();
+            StoredGame& game = games.emplace_back();
+            game.position = int(rows.integer(1));
+            game.anchor = {rows.text(2), rows.text(3)};
+        }
+    }
+    const auto gameOf = [&](std::int64_t id) -> StoredGame* {
+        return id >= 0 && id <= lastId && indexOf[std::size_t(id)] >= 0 ? &games[indexOf[std::size_t(id)]] : nullptr;
+    };
+    {
+        Statement rows(db_, "SELECT game, price_cents, acquired_on, acquired_from FROM purchases");
+        while (rows.step())
+            if (StoredGame* game = gameOf(rows.integer(0)))
+                game->purchase = purchaseFrom(rows, 1);
+    }
+    {
+        Statement rows(db_, "SELECT game, entries FROM value_history");
+        while (rows.step())
+            if (StoredGame* game = gameOf(rows.integer(0)))
+                game->values = decodeValues(rows.blob(1));
+    }
+    {
+        Statement rows(db_, "SELECT game FROM loans WHERE returned_on IS NULL");
+        while (rows.step())
+            if (StoredGame* game = gameOf(rows.integer(0)))
+                game->lentNow = true;
+    }
+    std::sort(games.begin(), games.end(),
+              [](const StoredGame& a, const StoredGame& b) { return a.position < b.position; });
     return games;
 }
 
