@@ -169,6 +169,9 @@ struct SaveResult
     SaveOutcome outcome = SaveOutcome::RecordChanged;
     int position = 0; // where the record is now
     bool photosWritten = true;
+    // False when the store could not record the save (a new value, the rows following a renamed
+    // game): the record is saved all the same.
+    bool storeUpdated = true;
 };
 
 // An archive as the user knows it: the record file `<name>.gdt` and the photos of its records in
@@ -253,6 +256,14 @@ private:
     // Where every change starts: the lock file, the record file's lock, then recovery (L2). The
     // change ends when the lock file returned goes.
     [[nodiscard]] ArchiveLockFile openForChange(ArchiveFile& file) const;
+    // A store transaction a crash interrupted is rolled back by opening the store for a change.
+    // One that cannot be (a damaged store) leaves its journal: the store then reads as unreadable,
+    // and the archive's own changes go on.
+    void rollBackStore() const;
+    // Runs `change` on the store under the archive's lock, once the record at `position` is still
+    // `record`.
+    template <class Change>
+    void changeStore(int position, const GameRecord& record, bool create, Change change) const;
 
     QString archive_;
     QString photoFolder_;
