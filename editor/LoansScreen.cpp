@@ -219,9 +219,7 @@ bool LoansScreen::eventFilter(QObject* watched, QEvent* event)
 int LoansScreen::chosenRow(QTableView* table) const
 {
     const QModelIndexList rows = table->selectionModel()->selectedRows();
-    if (!rows.isEmpty())
-        return rows.front().row();
-    return table->currentIndex().isValid() ? table->currentIndex().row() : -1;
+    return rows.isEmpty() ? -1 : rows.front().row();
 }
 
 void LoansScreen::openChosenGame()

@@ -81,6 +81,11 @@ void RecordEditor::switchFieldsAndExtras()
     panCampi_->setVisible(!showExtras);
     cmdPrestitoAcquisto_->setText(showExtras ? ShowFields : ShowExtras);
     cmdPrestitoAcquisto_->raise();
+    // The focus goes with what is on view, never into a hidden field.
+    if (showExtras)
+        extras_->firstControl()->setFocus(Qt::OtherFocusReason);
+    else
+        edits_.front()->setFocus(Qt::OtherFocusReason);
 }
 
 void RecordEditor::refreshGameExtras()

@@ -4,7 +4,9 @@
 
 #include "collection/EditorKeys.h"
 #include "collection/MarketValue.h"
+#include "editor/GameExtrasPanel.h"
 #include "editor/PhotoSlot.h"
+#include "help/Help.h"
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
 #include "ui/HintLine.h"
@@ -91,7 +93,13 @@ RecordEditor::RecordEditor(QWidget* parent) : QWidget(parent)
     setTabOrder(edits_.back(), chkInVendita_);
     buildExtrasPanel(panel);
     platform::placePictureButtonsLast(this);
-    platform::applyScreenKeys(this, {.help = [this] { editorCommand(EditorAction::Help).run(*this); }});
+    // F1 in the panel of loans and purchase opens its own help.
+    platform::applyScreenKeys(this, {.help = [this] {
+                                  if (extras_->isAncestorOf(focusWidget()))
+                                      help::showHelp(this, help::HelpTopic::Loans);
+                                  else
+                                      editorCommand(EditorAction::Help).run(*this);
+                              }});
     clearScreen();
 }
 
