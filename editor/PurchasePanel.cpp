@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace brivanto {
 namespace {
@@ -58,8 +59,12 @@ void PurchasePanel::showPurchase(const Purchase& purchase)
 
 void PurchasePanel::setEditable(bool editable)
 {
-    for (QLineEdit* field : {txtPrezzoPagato_, txtDataAcquisto_, txtAcquistatoDa_})
+    for (QLineEdit* field : {txtPrezzoPagato_, txtDataAcquisto_, txtAcquistatoDa_}) {
         field->setReadOnly(!editable);
+        // The style sheet greys a read-only field by its property: it must be read again.
+        field->style()->unpolish(field);
+        field->style()->polish(field);
+    }
 }
 
 QStringList PurchasePanel::texts() const

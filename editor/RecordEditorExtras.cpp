@@ -64,7 +64,7 @@ void RecordEditor::placeExtrasPanel()
     panCartoline_->setFixedWidth(beside ? WidePanelWidth : PanelWidth);
     panInfo_->setFixedWidth(panCartoline_->width() - 16);
     lastToolbarGroup_->move(panCartoline_->width() - 8 - lastToolbarGroup_->width(), lastToolbarGroup_->y());
-    extras_->move(beside ? QPoint(PanelWidth, FieldPanel.top()) : FieldPanel.topLeft());
+    extras_->setGeometry(beside ? QRect(PanelWidth, FieldPanel.top(), ExtrasWidth, FieldPanel.height()) : FieldPanel);
     extras_->setVisible(beside);
     panCampi_->setVisible(true);
     cmdPrestitoAcquisto_->setText(ShowExtras);

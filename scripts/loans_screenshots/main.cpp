@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -90,13 +91,12 @@ QByteArray boxPhoto(const QString& title, QColor colour)
     return bytes;
 }
 
-Loan loan(const char* borrower, QDate from, QDate due = {}, QDate back = {}, const char* note = "")
+Loan loan(const char* borrower, QDate from, QDate due = {}, const char* note = "")
 {
     Loan made;
     made.borrower = QString::fromUtf8(borrower);
     made.lentOn = from;
     made.dueBy = due;
-    made.returnedOn = back;
     made.note = QString::fromUtf8(note);
     return made;
 }
@@ -137,10 +137,11 @@ int main(int argc, char** argv)
 
     const GameArchive archive(archivePath);
     const auto record = [](int n) { return recordOf(Games[n - 1]); };
-    archive.lend(2, record(2), loan("Lucia", QDate(2026, 9, 2), QDate(2026, 9, 30), QDate(2026, 9, 28)));
-    archive.lend(2, record(2), loan("Paolo", QDate(2026, 10, 15), QDate(2026, 11, 1), QDate(2026, 11, 3),
-                                    "serata al circolo"));
-    archive.lend(2, record(2), loan("Marco", QDate(2026, 12, 3), QDate(2026, 12, 10), {}, "con l'espansione"));
+    archive.lend(2, record(2), loan("Lucia", QDate(2026, 9, 2), QDate(2026, 9, 30)));
+    archive.takeBack(2, record(2), QDate(2026, 9, 28));
+    archive.lend(2, record(2), loan("Paolo", QDate(2026, 10, 15), QDate(2026, 11, 1), "serata al circolo"));
+    archive.takeBack(2, record(2), QDate(2026, 11, 3));
+    archive.lend(2, record(2), loan("Marco", QDate(2026, 12, 3), QDate(2026, 12, 10), "con l'espansione"));
     archive.lend(3, record(3), loan("Giulia", QDate(2026, 12, 6), QDate(2026, 12, 20)));
     archive.lend(5, record(5), loan("Stefano", QDate(2026, 12, 11)));
     archive.setPurchase(2, record(2), Purchase{4990, QDate(2021, 11, 20), QStringLiteral("Ludoteca Centrale, Bologna")});
@@ -158,6 +159,8 @@ int main(int argc, char** argv)
             saveScreen(out + QStringLiteral("/loans_editor.png"));
             auto* loans = new LoansScreen(editor, &editor);
             loans->show();
+            // The overdue game's red shows best off the selection.
+            loans->findChild<QTableView*>(QStringLiteral("tblPrestiti"))->selectRow(2);
             QTimer::singleShot(300, &editor, [&, loans] {
                 saveScreen(out + QStringLiteral("/loans.png"));
                 delete loans;
