@@ -51,7 +51,8 @@ void RecordEditor::buildExtrasPanel(QWidget* panel)
 void RecordEditor::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    placeExtrasPanel();
+    if (extras_) // built after the panel it stands on
+        placeExtrasPanel();
 }
 
 void RecordEditor::placeExtrasPanel()
