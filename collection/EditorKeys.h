@@ -16,7 +16,6 @@ enum class EditorAction
     Delete,
     Search,
     ForSale,
-    Loans,
     Attachments,
     Preview,
     Print,
@@ -29,6 +28,7 @@ enum class EditorAction
     Slideshow,
     Statistics,
     LookUp,
+    Loans,
     Help,
     Exit
 };

@@ -52,12 +52,6 @@ constexpr std::array<EditorCommand, EditorCommandCount> Commands{{
     {EditorAction::ForSale, 0, "cmdCercaDisponibili", ":/editor/in_vendita.svg",
      u"Visualizza il riepilogo dei giochi da tavolo in vendita.",
      [](RecordEditor& e) { showForSale(e, listStatistics(e)); }},
-    {EditorAction::Loans, 0, "cmdPrestiti", ":/editor/prestiti.svg",
-     u"Visualizza i giochi in prestito e i dati staccati dalla loro scheda.",
-     [](RecordEditor& e) {
-         showLoans(e);
-         e.refreshGameExtras();
-     }},
     {EditorAction::Attachments, 1, "cmdFile", ":/editor/allega.svg", u"Allega file alla scheda corrente.",
      [](RecordEditor& e) { showAttachments(e); }},
     {EditorAction::Preview, 2, "cmdAnteprima", ":/editor/anteprima.svg",
@@ -86,6 +80,12 @@ constexpr std::array<EditorCommand, EditorCommandCount> Commands{{
     {EditorAction::LookUp, 4, "cmdCercaBgg", ":/editor/cerca_bgg.svg",
      u"Cerca su BoardGameGeek il gioco scritto nel nome e ne propone i dati.",
      [](RecordEditor& e) { lookup::lookUpOnBoardGameGeek(e); }},
+    {EditorAction::Loans, 4, "cmdPrestiti", ":/editor/prestiti.svg",
+     u"Visualizza i giochi in prestito e i dati staccati dalla loro scheda.",
+     [](RecordEditor& e) {
+         showLoans(e);
+         e.refreshGameExtras();
+     }},
     {EditorAction::Help, 5, "cmdGuida", ":/editor/guida.svg",
      u"Visualizza la pagina della guida sensibile al contesto.",
      [](RecordEditor& e) { help::showHelp(&e, help::HelpTopic::Editor); }},

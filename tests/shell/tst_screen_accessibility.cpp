@@ -183,11 +183,11 @@ private Q_SLOTS:
             "txtMittente", "txtIndirizzoMit",     "txtDestinatario", "txtIndirizzoDes", "txtTesto",
             "txtData",     "txtFrancobollo",      "txtTimbro",       "txtStato",        "txtLuogo",
             "txtNote",     "chkInVendita",        "cmdPrestitoAcquisto", "cmdNuovo",     "cmdSalva",
-            "cmdElimina",  "cmdTrova",            "cmdCercaDisponibili", "cmdPrestiti", "cmdFile",
-            "cmdAnteprima", "cmdStampa",
+            "cmdElimina",  "cmdTrova",            "cmdCercaDisponibili", "cmdFile",     "cmdAnteprima",
+            "cmdStampa",
             "cmdPrimo",    "cmdIndietro",         "cmdAvanti",       "cmdUltimo",       "cmdEsporta",
-            "cmdImporta",  "cmdSlideShow",        "cmdStatistiche",  "cmdCercaBgg",     "cmdGuida",
-            "cmdEsci"};
+            "cmdImporta",  "cmdSlideShow",        "cmdStatistiche",  "cmdCercaBgg",     "cmdPrestiti",
+            "cmdGuida",    "cmdEsci"};
         for (const QString& suffix : {QString(), QStringLiteral("02")}) {
             for (const char* button :
                  {"btnCaricaFoto", "btnAcquisisciFoto", "btnSalvaFoto", "btnCancFoto", "btnZoomFoto"})

@@ -104,6 +104,8 @@ private:
     // Game 1 lent, overdue, in the real store beside the archive.
     void lendFirstGame()
     {
+        // The editor's opening has looked for overdue loans already: the screen opens without a box.
+        QCoreApplication::processEvents();
         brivanto::Loan loan;
         loan.borrower = QStringLiteral("Marco");
         loan.lentOn = QDate(2025, 12, 1);
