@@ -2,15 +2,19 @@
 
 #include "storage/StoreVfs.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QtEndian>
 
 #include <sqlite3.h>
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brivanto {
@@ -201,6 +205,7 @@ public:
     {
         store_.execute("COMMIT");
         committed_ = true;
+        store_.noteChecked();
     }
 
 private:
@@ -278,9 +283,12 @@ void ArchiveStore::prepare()
     if (version_ > Version && writable_)
         throw StoreError(StoreError::Reason::NewerVersion, "store of a newer version");
     // A damaged store is never written: SQLite would change the pages it can read and leave the
-    // rest as damaged as before.
-    if (writable_)
+    // rest as damaged as before. The check reads every page, so it is made once for each state of
+    // the file that this process did not make itself.
+    if (writable_ && !checkedBefore()) {
         checkWhole();
+        noteChecked();
+    }
 }
 
 ArchiveStore::~ArchiveStore()
@@ -320,6 +328,51 @@ void ArchiveStore::execute(const char* sql)
     sqlite3_free(message);
     if (code != SQLITE_OK)
         failWith(db_, code, sql);
+}
+
+namespace {
+
+// The stores this process has found whole, each as it was then: its length, its time of change and
+// the change counter SQLite keeps in its header (every commit changes it). A file written by
+// anything else changes one of them; one damaged since by the disk itself is found by SQLite on
+// the pages a change reads, and that change is rolled back.
+struct CheckedState
+{
+    qint64 length = -1;
+    qint64 changed = 0;
+    QByteArray counter;
+    bool operator==(const CheckedState&) const = default;
+};
+std::mutex checkedMutex;
+QHash<QString, CheckedState> checkedStores;
+
+CheckedState stateOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray header = file.read(100);
+    struct stat status{};
+    if (::fstat(file.handle(), &status) != 0)
+        return {};
+    return {qint64(status.st_size), qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+            header.size() == 100 ? header.mid(24, 4) : QByteArray()};
+}
+
+} // namespace
+
+bool ArchiveStore::checkedBefore() const
+{
+    const CheckedState now = stateOf(path_);
+    const std::lock_guard lock(checkedMutex);
+    return now.length > 0 && !now.counter.isEmpty() && checkedStores.value(path_) == now;
+}
+
+void ArchiveStore::noteChecked() const
+{
+    const CheckedState now = stateOf(path_);
+    const std::lock_guard lock(checkedMutex);
+    checkedStores.insert(path_, now);
 }
 
 void ArchiveStore::checkWhole()

@@ -93,6 +93,8 @@ private:
     void execute(const char* sql);
     void addValue(std::int64_t game, const ValueEntry& value);
     void createTables();
+    bool checkedBefore() const;
+    void noteChecked() const;
     void prepare();
 
     sqlite3* db_ = nullptr;

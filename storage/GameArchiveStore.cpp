@@ -55,6 +55,7 @@ void GameArchive::changeStore(int position, const GameRecord& record, bool creat
     const ArchiveLockFile lock = openForChange(file);
     if (!recordIs(file, position, record))
         throw StoreError(StoreError::Reason::RecordChanged, "record changed");
+    reachStep(steps_, "registro pronto");
     if (!create && !storage_files::exists(storePath()))
         return;
     ArchiveStore store(storePath(), create ? ArchiveStore::Use::Create : ArchiveStore::Use::Change);
