@@ -28,6 +28,7 @@ enum class EditorAction
     Slideshow,
     Statistics,
     LookUp,
+    Loans,
     Help,
     Exit
 };
@@ -43,7 +44,7 @@ struct EditorKey
     const char16_t* does; // what it does, as the guide says it
 };
 
-inline constexpr std::array<EditorKey, 12> EditorKeys{{
+inline constexpr std::array<EditorKey, 13> EditorKeys{{
     {EditorAction::NewRecord, QKeyCombination(Qt::ControlModifier, Qt::Key_N), u"Ctrl+N",
      u"prepara la schermata per una nuova scheda"},
     {EditorAction::Save, QKeyCombination(Qt::ControlModifier, Qt::Key_S), u"Ctrl+S",
@@ -52,6 +53,8 @@ inline constexpr std::array<EditorKey, 12> EditorKeys{{
      u"elimina la scheda corrente dall'archivio, dopo una conferma"},
     {EditorAction::Search, QKeyCombination(Qt::ControlModifier, Qt::Key_F), u"Ctrl+F",
      u"apre la ricerca delle schede"},
+    {EditorAction::Loans, QKeyCombination(Qt::ControlModifier, Qt::Key_L), u"Ctrl+L",
+     u"apre l'elenco dei giochi in prestito"},
     {EditorAction::LookUp, QKeyCombination(Qt::ControlModifier, Qt::Key_G), u"Ctrl+G",
      u"cerca su BoardGameGeek il gioco del campo \"Nome del gioco\" e ne propone i dati"},
     {EditorAction::Print, QKeyCombination(Qt::ControlModifier, Qt::Key_P), u"Ctrl+P",

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection/PhotoFile.h"
+#include "storage/GameArchive.h"
 #include "storage/GameRecord.h"
 
 #include <QImage>
@@ -35,6 +36,9 @@ public:
     // The archive on the editor: its full path and its name, trimmed.
     virtual QString archiveFile() const = 0;
     virtual QString archiveName() const = 0;
+    // The owner of the archive on the editor and of the store beside it: every change to either
+    // goes through it.
+    virtual GameArchive gameArchive() const { return GameArchive(archiveFile()); }
     // The position of the record on screen, as shown: empty for a new record.
     virtual QString position() const = 0;
     // The 21 field texts in record order, as typed (untrimmed).

@@ -1,9 +1,11 @@
 #include "editor/EditorCommands.h"
 
 #include "editor/AttachmentsDialog.h"
+#include "editor/LoansScreen.h"
 #include "editor/PhotoSlot.h"
 #include "editor/RecordEditor.h"
 #include "exchange/CsvCommands.h"
+#include "editor/StoreMessages.h"
 #include "help/Help.h"
 #include "lookup/LookupPreviewDialog.h"
 #include "media/CaptureScreen.h"
@@ -27,6 +29,17 @@ OpenListStatistics listStatistics(RecordEditor& editor)
     };
 }
 
+// How the search reads the games lent now for its filter "in prestito": the search reads no store.
+ReadLentGames lentGames(RecordEditor& editor)
+{
+    return [&editor](QWidget* over) -> std::optional<QList<LentGame>> {
+        QList<LentGame> lent;
+        if (!runOnStore(over, [&] { lent = editor.gameArchive().gamesLent(); }))
+            return std::nullopt;
+        return lent;
+    };
+}
+
 constexpr std::array<EditorCommand, EditorCommandCount> Commands{{
     {EditorAction::NewRecord, 0, "cmdNuovo", ":/editor/nuovo.svg",
      u"Prepara la schermata per l'inserimento di una nuova scheda.", [](RecordEditor& e) { e.newRecord(); }},
@@ -35,7 +48,7 @@ constexpr std::array<EditorCommand, EditorCommandCount> Commands{{
     {EditorAction::Delete, 0, "cmdElimina", ":/editor/elimina.svg", u"Elimina la scheda corrente dall'archivio.",
      [](RecordEditor& e) { e.deleteShownRecord(); }},
     {EditorAction::Search, 0, "cmdTrova", ":/editor/trova.svg", u"Trova schede in archivio.",
-     [](RecordEditor& e) { showSearch(e, QStringLiteral("cartoline"), listStatistics(e)); }},
+     [](RecordEditor& e) { showSearch(e, QStringLiteral("cartoline"), listStatistics(e), lentGames(e)); }},
     {EditorAction::ForSale, 0, "cmdCercaDisponibili", ":/editor/in_vendita.svg",
      u"Visualizza il riepilogo dei giochi da tavolo in vendita.",
      [](RecordEditor& e) { showForSale(e, listStatistics(e)); }},
@@ -67,6 +80,12 @@ constexpr std::array<EditorCommand, EditorCommandCount> Commands{{
     {EditorAction::LookUp, 4, "cmdCercaBgg", ":/editor/cerca_bgg.svg",
      u"Cerca su BoardGameGeek il gioco scritto nel nome e ne propone i dati.",
      [](RecordEditor& e) { lookup::lookUpOnBoardGameGeek(e); }},
+    {EditorAction::Loans, 4, "cmdPrestiti", ":/editor/prestiti.svg",
+     u"Visualizza i giochi in prestito e i dati staccati dalla loro scheda.",
+     [](RecordEditor& e) {
+         showLoans(e);
+         e.refreshGameExtras();
+     }},
     {EditorAction::Help, 5, "cmdGuida", ":/editor/guida.svg",
      u"Visualizza la pagina della guida sensibile al contesto.",
      [](RecordEditor& e) { help::showHelp(&e, help::HelpTopic::Editor); }},

@@ -1,6 +1,7 @@
 #include "editor/RecordEditor.h"
 
 #include "collection/MarketValue.h"
+#include "editor/GameExtrasPanel.h"
 #include "editor/PhotoSlot.h"
 #include "platform/ScreenKeys.h"
 #include "storage/FieldText.h"
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace brivanto {
 bool RecordEditor::eventFilter(QObject* watched, QEvent* event)
@@ -78,8 +80,11 @@ void RecordEditor::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Restoring a minimised window is not a new showing: what the user typed stays.
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         clearScreen();
+        // Said over the editor once it is on view.
+        QTimer::singleShot(0, this, &RecordEditor::sayOverdueLoansOnce);
+    }
 }
 
 void RecordEditor::closeEvent(QCloseEvent* event)
@@ -97,6 +102,7 @@ void RecordEditor::setArchive(const QString& file, const QString& name)
 {
     lblFile_->setText(file);
     lblNome_->setText(name);
+    overdueToSay_ = true;
 }
 
 QString RecordEditor::archiveFile() const
@@ -181,6 +187,10 @@ void RecordEditor::clearScreen()
     slotA_->showDefaultPicture();
     slotB_->showDefaultPicture();
     lblPosizione_->clear();
+    if (archiveFile().isEmpty())
+        extras_->showNothing();
+    else
+        extras_->showGame(gameArchive(), 0, {});
     edits_.front()->setFocus(Qt::OtherFocusReason);
     rememberScreenAsUnchanged();
 }
@@ -197,6 +207,7 @@ void RecordEditor::showRecord(const GameRecord& record, int position)
           fieldToText(record.attachmentDescription3)}});
     lblPosizione_->setText(QString::number(position));
     loaded_ = record;
+    extras_->showGame(gameArchive(), position, record);
     loadRecordPhotos();
     rememberScreenAsUnchanged();
 }

@@ -17,6 +17,7 @@ class QPushButton;
 namespace brivanto {
 
 class GameArchive;
+class GameExtrasPanel;
 class HintLine;
 class PhotoSlot;
 
@@ -46,11 +47,14 @@ public:
     void showPreviousRecord();
     void showNextRecord();
     void showLastRecord();
+    // Reads the loans and the purchase of the record on screen again (after the loans screen).
+    void refreshGameExtras();
 
     // RecordOnScreen
     QWidget* owner() override { return this; }
     QString archiveFile() const override;
     QString archiveName() const override;
+    GameArchive gameArchive() const override;
     QString position() const override;
     QStringList fieldTexts() const override;
     bool forSale() const override;
@@ -70,12 +74,19 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar(QWidget* panel);
     void buildFieldPanel(QWidget* panel);
     void buildStatusStrip(QWidget* panel);
+    void buildExtrasPanel(QWidget* panel);
+    // Beside the fields where the window is wide enough, else in their place behind a switch.
+    void placeExtrasPanel();
+    void switchFieldsAndExtras();
+    // Once for each opening of an archive, the editor says which loans are overdue.
+    void sayOverdueLoansOnce();
     bool filterMarketValueKey(QKeyEvent* event);
 
     // Leaving the market value puts it in the stored form ("12,5" becomes "12,50").
@@ -94,8 +105,6 @@ private:
     int browseTarget(Browse direction);
     platform::Answer askToSaveChanges();
     void loadRecordPhotos();
-    // The archive on screen with its photos: every change to it goes through here.
-    GameArchive gameArchive() const;
     QString photoPath(PhotoSlotId slot) const;
     PhotoSlot* slot(PhotoSlotId id) const { return id == PhotoSlotId::A ? slotA_ : slotB_; }
     GameRecord recordFromScreen();
@@ -135,6 +144,14 @@ private:
     PhotoSlot* slotA_ = nullptr;
     PhotoSlot* slotB_ = nullptr;
     HintLine* hints_ = nullptr;
+    QWidget* panCartoline_ = nullptr;
+    QWidget* panCampi_ = nullptr;
+    QWidget* lastToolbarGroup_ = nullptr;
+    GameExtrasPanel* extras_ = nullptr;
+    QPushButton* cmdPrestitoAcquisto_ = nullptr;
+    bool extrasBeside_ = false;
+    bool extrasPlaced_ = false;
+    bool overdueToSay_ = false;
     // The record buffer: browsing reads into it and saving fills it from the screen.
     GameRecord buffer_{};
     // The record at the shown position as it was read or last saved: a save or a deletion goes

@@ -4,7 +4,9 @@
 
 #include "collection/EditorKeys.h"
 #include "collection/MarketValue.h"
+#include "editor/GameExtrasPanel.h"
 #include "editor/PhotoSlot.h"
+#include "help/Help.h"
 #include "platform/PictureBox.h"
 #include "platform/ScreenKeys.h"
 #include "ui/HintLine.h"
@@ -59,6 +61,7 @@ RecordEditor::RecordEditor(QWidget* parent) : QWidget(parent)
     prepareScreen(this, QStringLiteral("TfrmCartoline"), QStringLiteral(" Brivanto - Zendaro"));
     QWidget* panel = addCentredPanel(this, PanelWidth, PanelHeight);
     panel->setObjectName(QStringLiteral("panCartoline"));
+    panCartoline_ = panel;
 
     buildStatusStrip(panel);
     buildToolbar(panel);
@@ -88,8 +91,15 @@ RecordEditor::RecordEditor(QWidget* parent) : QWidget(parent)
         hints_->watch(findChild<QWidget*>(QLatin1String(name)), {});
 
     setTabOrder(edits_.back(), chkInVendita_);
+    buildExtrasPanel(panel);
     platform::placePictureButtonsLast(this);
-    platform::applyScreenKeys(this, {.help = [this] { editorCommand(EditorAction::Help).run(*this); }});
+    // F1 in the panel of loans and purchase opens its own help.
+    platform::applyScreenKeys(this, {.help = [this] {
+                                  if (extras_->isAncestorOf(focusWidget()))
+                                      help::showHelp(this, help::HelpTopic::Loans);
+                                  else
+                                      editorCommand(EditorAction::Help).run(*this);
+                              }});
     clearScreen();
 }
 
@@ -133,6 +143,7 @@ void RecordEditor::buildToolbar(QWidget* panel)
     // The last group, help and exit, stands at the right end.
     QFrame* last = groups.back();
     last->move(PanelWidth - 8 - last->width(), 6);
+    lastToolbarGroup_ = last;
 
     // The keys run the same commands as the buttons; each button names its key.
     for (const EditorKey& key : EditorKeys) {
@@ -149,6 +160,7 @@ void RecordEditor::buildFieldPanel(QWidget* panel)
 {
     auto* fields = new QFrame(panel);
     fields->setObjectName(QStringLiteral("panCampi"));
+    panCampi_ = fields;
     fields->setGeometry(FieldPanel);
     fields->setStyleSheet(QStringLiteral(
         "QFrame#panCampi { background: #FFFFFF; border-radius: 8px; }"

@@ -1,5 +1,6 @@
 // The record editor's archive actions: browsing, saving and the photos that go with a record.
 #include "collection/MarketValue.h"
+#include "editor/GameExtrasPanel.h"
 #include "editor/PhotoSlot.h"
 #include "editor/RecordEditor.h"
 #include "platform/MessageBoxes.h"
@@ -180,6 +181,11 @@ bool RecordEditor::saveRecord()
         }
     }
 
+    // The purchase is checked with the fields, so that a refusal leaves the archive untouched.
+    const std::optional<Purchase> purchase = extras_->typedPurchase(this);
+    if (!purchase)
+        return false;
+
     // Overwritten only while it is still the record shown: another workstation may have changed
     // it or moved another game to its position meanwhile. A screen without a position is added.
     const int current = positionValue(position());
@@ -209,6 +215,9 @@ bool RecordEditor::saveRecord()
 
     const bool photosSaved = saved.photosWritten;
     unchanged_ = screenValues();
+    // The purchase follows the record to where it now is; one that could not be stored stays a
+    // change on screen, so that leaving asks again.
+    const bool purchaseSaved = extras_->savePurchase(this, gameArchive(), saved.position, buffer_, *purchase);
     // Photos that could not be written still count as changes, so leaving asks again.
     if (photosSaved) {
         slotA_->markSavedTo(photoPath(PhotoSlotId::A));
@@ -229,7 +238,8 @@ bool RecordEditor::saveRecord()
                                          "installazione del programma e premere di nuovo il pulsante "
                                          "di salvataggio."));
     }
-    return true;
+    // A purchase not stored keeps the user on the record, so that what was typed is not lost.
+    return purchaseSaved;
 }
 
 RecordEditor::ScreenValues RecordEditor::screenValues() const
@@ -258,7 +268,8 @@ void RecordEditor::rememberScreenAsUnchanged()
 
 bool RecordEditor::hasUnsavedChanges() const
 {
-    return slotA_->isModified() || slotB_->isModified() || !(screenValues() == unchanged_);
+    return slotA_->isModified() || slotB_->isModified() || !(screenValues() == unchanged_) ||
+           extras_->purchaseChanged();
 }
 
 platform::Answer RecordEditor::askToSaveChanges()

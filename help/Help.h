@@ -18,7 +18,8 @@ enum class HelpTopic
     Export,
     Statistics,
     LookupSearch,
-    LookupPreview
+    LookupPreview,
+    Loans
 };
 
 QString helpTitle(HelpTopic topic);

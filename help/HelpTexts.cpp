@@ -362,6 +362,53 @@ const QStringList& lookupPreviewParagraphs()
     return paragraphs;
 }
 
+const QStringList& loansParagraphs()
+{
+    static const QStringList paragraphs = {
+        QStringLiteral(
+            "Il riquadro \"Prestito e acquisto\" della scheda dice se il gioco è in prestito, a chi e da "
+            "quando, ed entro quando va restituito; un prestito scaduto lo dice in rosso, con i giorni di "
+            "ritardo. Sullo schermo largo il riquadro sta accanto ai campi; sugli schermi più piccoli si "
+            "apre con il pulsante \"Prestito e acquisto\" in alto a destra e si torna ai campi con lo stesso "
+            "pulsante."),
+        QStringLiteral(
+            "Il pulsante \"Presta...\" chiede a chi si presta il gioco, da quale giorno (oggi, se non si "
+            "scrive altro), entro quale giorno va restituito (facoltativo) e una nota. Le date si scrivono "
+            "come 03/12/2026, 3/12 per l'anno in corso, 3.12.26 oppure con le parole oggi, ieri e domani. "
+            "Un prestito non può cominciare nel futuro e la data di restituzione prevista non può venire "
+            "prima del prestito. Un gioco già in prestito non si presta una seconda volta: prima si "
+            "registra la restituzione con \"Restituito...\", indicando il giorno in cui è tornato."),
+        QStringLiteral(
+            "Sotto i pulsanti c'è l'elenco dei prestiti precedenti del gioco, dal più recente. Prestiti e "
+            "restituzioni si registrano subito, senza premere \"Salva\"; una scheda nuova si può prestare "
+            "soltanto dopo averla salvata."),
+        QStringLiteral(
+            "La parte \"Acquisto\" raccoglie il prezzo pagato in euro, il giorno dell'acquisto e il negozio "
+            "o la persona da cui viene il gioco. Questi dati si salvano insieme alla scheda con \"Salva\" "
+            "o Ctrl+S, e come gli altri campi contano fra le modifiche da salvare prima di passare a "
+            "un'altra scheda."),
+        QStringLiteral(
+            "La schermata \"Prestiti\" (pulsante della barra o Ctrl+L) elenca tutti i giochi in prestito, "
+            "quelli in ritardo per primi e segnati in rosso. Un clic sull'intestazione di una colonna "
+            "ordina l'elenco secondo quella colonna; il tasto Invio o il doppio clic aprono la scheda del "
+            "gioco selezionato, dopo aver chiesto se salvare le modifiche alla scheda sullo schermo."),
+        QStringLiteral(
+            "Se un'altra copia del programma ha spostato o cambiato una scheda, i suoi prestiti e il suo "
+            "acquisto non finiscono mai su un altro gioco: restano da parte nell'elenco \"Dati staccati "
+            "dalla loro scheda\" della stessa schermata. \"Ricollega alla scheda visualizzata\" li assegna "
+            "alla scheda aperta nell'editor, \"Elimina\" li cancella dopo una conferma."),
+        QStringLiteral(
+            "All'apertura di un archivio con prestiti scaduti Brivanto lo dice una volta, con il numero "
+            "dei giochi e i primi dell'elenco. Nella ricerca, la casella \"Soltanto i giochi in prestito\" "
+            "limita l'elenco ai giochi che ora sono fuori casa."),
+        QStringLiteral(
+            "Se i dati dei prestiti sono stati scritti da una versione più recente di Brivanto, si possono "
+            "consultare ma non modificare; se il loro file è danneggiato, le schede si aprono comunque e il "
+            "riquadro lo dice, senza mai sovrascrivere il file."),
+    };
+    return paragraphs;
+}
+
 // A run of overview paragraphs, numbered from 1 as the overview numbers them.
 QStringList overviewRun(int first, int last)
 {
@@ -387,6 +434,8 @@ QString helpTitle(HelpTopic topic)
         return QStringLiteral("Cerca su BoardGameGeek");
     case HelpTopic::LookupPreview:
         return QStringLiteral("Anteprima dei dati di BoardGameGeek");
+    case HelpTopic::Loans:
+        return QStringLiteral("Prestiti e acquisti");
     }
     return {};
 }
@@ -408,6 +457,8 @@ QStringList helpParagraphs(HelpTopic topic)
         return lookupSearchParagraphs();
     case HelpTopic::LookupPreview:
         return lookupPreviewParagraphs();
+    case HelpTopic::Loans:
+        return loansParagraphs();
     }
     return {};
 }

@@ -117,7 +117,7 @@ void writeChapters(QTextDocument& document)
         }
     };
     for (const HelpTopic topic : {HelpTopic::Overview, HelpTopic::Export, HelpTopic::Statistics,
-                                  HelpTopic::LookupSearch, HelpTopic::LookupPreview})
+                                  HelpTopic::LookupSearch, HelpTopic::LookupPreview, HelpTopic::Loans})
         writeChapter(brivanto::help::helpTitle(topic), brivanto::help::helpParagraphs(topic));
     writeChapter(brivanto::help::keyboardTitle(), brivanto::help::keyboardParagraphs());
 }

@@ -14,6 +14,11 @@ namespace brivanto {
 
 ListScan scanArchive(const QString& path, const std::function<bool(const GameRecord&)>& wanted)
 {
+    return scanArchiveAt(path, [&wanted](const GameRecord& record, int) { return wanted(record); });
+}
+
+ListScan scanArchiveAt(const QString& path, const std::function<bool(const GameRecord&, int position)>& wanted)
+{
     // Each half's lines are sorted block by block while the archive is still being read; the
     // runs of both are merged at the end, the first half's first where lines are equal.
     const auto scanPart = [&wanted](ArchiveFile& archive, int from, int to) {
@@ -22,7 +27,7 @@ ListScan scanArchive(const QString& path, const std::function<bool(const GameRec
         try {
             for (int index = from; index < to; ++index) {
                 const GameRecord& record = archive.readInPlace();
-                if (wanted(record))
+                if (wanted(record, index + 1))
                     lines.append(record);
             }
             archive.close();

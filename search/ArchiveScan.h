@@ -22,6 +22,8 @@ struct ListScan
     bool failed = false;
 };
 ListScan scanArchive(const QString& path, const std::function<bool(const GameRecord&)>& wanted);
+// The same, `wanted` told each record's position (from 1) as well.
+ListScan scanArchiveAt(const QString& path, const std::function<bool(const GameRecord&, int position)>& wanted);
 
 // The records of an archive whose list line, trimmed, is the given line, trimmed. Putting each of
 // them on the editor in file order leaves the last one there, with the for-sale box as the last

@@ -18,6 +18,7 @@
 #include "storage/ArchiveFile.h"
 #include "storage/FieldText.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,8 +35,10 @@ constexpr int FilterWidth = 390;
 const QString OpenedByEditor = QStringLiteral("cartoline");
 } // namespace
 
-SearchScreen::SearchScreen(RecordOnScreen& editor, QWidget* parent, OpenListStatistics statistics)
-    : QDialog(parent), editor_(editor), statistics_(std::move(statistics)), frxReport_(makeSummaryReport())
+SearchScreen::SearchScreen(RecordOnScreen& editor, QWidget* parent, OpenListStatistics statistics,
+                           ReadLentGames lentGames)
+    : QDialog(parent), editor_(editor), statistics_(std::move(statistics)), lentGames_(std::move(lentGames)),
+      frxReport_(makeSummaryReport())
 {
     prepareScreen(this, QStringLiteral("TfrmTrovaCartoline"),
                   QStringLiteral(" Trova giochi da tavolo in archivio"));
@@ -120,6 +123,16 @@ void SearchScreen::buildFilterPanel()
     cerca->setGeometry(ColumnX[1] + FilterWidth - 110, 500, 110, 34);
     setTabOrder(filters_.back(), annulla);
     setTabOrder(annulla, cerca);
+    if (lentGames_) {
+        chkInPrestito_ = new QCheckBox(QStringLiteral("Soltanto i giochi in prestito"), panAvvio_);
+        chkInPrestito_->setObjectName(QStringLiteral("chkInPrestito"));
+        chkInPrestito_->setFont(QFont(QStringLiteral("Verdana"), 10));
+        chkInPrestito_->setGeometry(ColumnX[0], 504, 360, 26);
+        chkInPrestito_->setAccessibleDescription(
+            QStringLiteral("Elenca soltanto i giochi che ora sono in prestito."));
+        setTabOrder(filters_.back(), chkInPrestito_);
+        setTabOrder(chkInPrestito_, annulla);
+    }
 
     connect(cerca, &QPushButton::pressed, this, &SearchScreen::btnCercaMouseDown);
     connect(cerca, &QPushButton::clicked, this, &SearchScreen::search);
@@ -180,14 +193,18 @@ void SearchScreen::search()
     for (std::size_t i = 0; i < filters_.size(); ++i)
         texts.push_back({SearchFilterBoxes[i].recordField, filters_[i]->text()});
     const RecordFilter filter(texts);
+    const auto lent = lentTest();
+    if (!lent)
+        return;
     lastFilter_ = filter;
     lblConta_->setText(QString::number(filter.givenCount()));
 
     ListScan scan;
     {
         WaitCursor wait;
-        scan =
-            scanArchive(editor_.archiveFile(), [&filter](const GameRecord& r) { return filter.matches(r); });
+        scan = scanArchiveAt(editor_.archiveFile(), [&filter, &lent](const GameRecord& r, int position) {
+            return filter.matches(r) && (*lent)(r, position);
+        });
     }
     // A failed search lists nothing: the wait text stays, and the user may try again or close.
     if (scan.failed) {
@@ -201,6 +218,29 @@ void SearchScreen::search()
     panAvvio_->hide();
     panContainer_->findBox()->clear();
     panContainer_->findBox()->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<std::function<bool(const GameRecord&, int)>> SearchScreen::lentTest()
+{
+    lentOnly_ = chkInPrestito_ && chkInPrestito_->isChecked();
+    listedLent_.clear();
+    if (!lentOnly_)
+        return [](const GameRecord&, int) { return true; };
+    const std::optional<QList<LentGame>> lent = lentGames_(this);
+    if (!lent) {
+        lblAttendere_->hide();
+        return std::nullopt;
+    }
+    // A game counts where its anchor still matches the record at its position.
+    QHash<int, GameAnchor> byPosition;
+    for (const LentGame& game : *lent) {
+        byPosition.insert(game.position, game.anchor);
+        listedLent_.append(game.anchor);
+    }
+    return [byPosition](const GameRecord& record, int position) {
+        const auto found = byPosition.constFind(position);
+        return found != byPosition.cend() && found->matches(record);
+    };
 }
 
 void SearchScreen::cancel()
@@ -231,17 +271,22 @@ void SearchScreen::openChosenGame()
 
 void SearchScreen::openStatistics()
 {
+    // The statistics test records without their positions: a lent game is known by its name and
+    // ID code there.
     const ListedGames games{
-        [filter = lastFilter_](const GameRecord& record) { return filter.matches(record); },
+        [filter = lastFilter_, lentOnly = lentOnly_, lent = listedLent_](const GameRecord& record) {
+            return filter.matches(record) && (!lentOnly || lent.contains(GameAnchor::of(record)));
+        },
         QStringLiteral("gioco trovato"), QStringLiteral("giochi trovati"), listedLines().size()};
     // A game opened on the editor from the statistics closes the search, as its own double-click does.
     if (statistics_(this, games))
         accept();
 }
 
-void showSearch(RecordOnScreen& editor, const QString& callerTag, OpenListStatistics statistics)
+void showSearch(RecordOnScreen& editor, const QString& callerTag, OpenListStatistics statistics,
+                ReadLentGames lentGames)
 {
-    auto* search = new SearchScreen(editor, editor.owner(), std::move(statistics));
+    auto* search = new SearchScreen(editor, editor.owner(), std::move(statistics), std::move(lentGames));
     search->setCallerTag(callerTag);
     search->exec();
     delete search;

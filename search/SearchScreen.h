@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/Report.h"
+#include "search/LentGames.h"
 #include "search/ListLines.h"
 #include "search/ListStatistics.h"
 #include "search/RecordMatch.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 
@@ -26,7 +28,9 @@ class SearchScreen : public QDialog
     Q_OBJECT
 public:
     // `statistics`: how the list's "Statistiche" opens the statistics of its games; none, no button.
-    SearchScreen(RecordOnScreen& editor, QWidget* parent, OpenListStatistics statistics = {});
+    // `lentGames`: the games lent now, for the filter "in prestito"; none, no filter.
+    SearchScreen(RecordOnScreen& editor, QWidget* parent, OpenListStatistics statistics = {},
+                 ReadLentGames lentGames = {});
 
     // `lblMemory`: only a screen opened by the record editor ("cartoline") writes into it.
     void setCallerTag(const QString& tag);
@@ -50,8 +54,17 @@ private:
     void openChosenGame();
     void openStatistics();
 
+    // The test of the filter "in prestito": every record when it is not ticked; nothing when the
+    // store cannot be read (said to the user).
+    std::optional<std::function<bool(const GameRecord&, int position)>> lentTest();
+
     RecordOnScreen& editor_;
     OpenListStatistics statistics_;
+    ReadLentGames lentGames_;
+    // The games lent when the list was made, as the statistics of its games test them.
+    QList<GameAnchor> listedLent_;
+    bool lentOnly_ = false;
+    QCheckBox* chkInPrestito_ = nullptr;
     // The filters of the search that made the list: the statistics cover the games they match.
     RecordFilter lastFilter_{{}};
     QWidget* panAvvio_ = nullptr;
@@ -67,6 +80,7 @@ private:
 
 // Opens a fresh search screen over the editor, modally, with the given caller tag, and discards
 // it when it closes.
-void showSearch(RecordOnScreen& editor, const QString& callerTag, OpenListStatistics statistics = {});
+void showSearch(RecordOnScreen& editor, const QString& callerTag, OpenListStatistics statistics = {},
+                ReadLentGames lentGames = {});
 
 } // namespace brivanto

@@ -31,8 +31,9 @@ loaded brivanto-camera && fail "the camera module is loaded before the capture s
 loaded libQt6Svg || fail "the record editor's drawings did not bring the SVG library"
 
 # "Acquisisci foto" of photo A: the second button of the column beside the first picture, at
-# (390, 152) of the editor's centred 1340 x 662 panel.
-click_in_panel "$editor" 1340 662 406 168
+# (390, 152) of the editor's centred panel (1688 x 662 on this screen, the loans panel beside the
+# fields).
+click_in_panel "$editor" 1688 662 406 168
 wait_for_window '^ Cattura foto con webcam$' >/dev/null || fail "the capture screen did not open"
 loaded brivanto-camera || fail "the capture screen did not load the camera module"
 loaded libQt6Multimedia || fail "the camera module did not bring the multimedia toolkit"

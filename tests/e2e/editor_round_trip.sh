@@ -65,14 +65,14 @@ is_jpeg() {
     [ "$(head -c 3 "$1" | od -An -tx1 | tr -d ' \n')" = "ffd8ff" ]
 }
 
-# The record editor's 1340 x 662 panel. An edit's centre: x = 448 + its x + half its width,
-# y = 139 + 46 per row (field panel at (436, 68), fields 40 below its top, 17 below their label,
+# The record editor's panel, 1688 x 662 on this screen (the loans panel stands beside the fields).
+# An edit's centre: x = 448 + its x + half its width, y = 139 + 46 per row (field panel at (436, 68), fields 40 below its top, 17 below their label,
 # 28 high, 12 in from its side).
 editor=$(open_first_archive) || fail "the record editor did not open"
 sleep 0.5
 xdotool windowfocus --sync "$editor"
 edit_at() { # <field x> <field width> <row>
-    click_in_panel "$editor" 1340 662 $(( 448 + $1 + $2 / 2 )) $(( 139 + 46 * $3 ))
+    click_in_panel "$editor" 1688 662 $(( 448 + $1 + $2 / 2 )) $(( 139 + 46 * $3 ))
 }
 title="Città del Sole"
 code="CS-1602"
@@ -95,7 +95,7 @@ edit_at 56 600 10
 type_text "$note"
 
 # The toolbar: New at (36, 32), Save at (82, 32), First at (572, 32), Exit at (1304, 32).
-click_in_panel "$editor" 1340 662 82 32
+click_in_panel "$editor" 1688 662 82 32
 answer_information_box
 [ "$(stat -c %s "$archive")" = 3376 ] || fail "the first save did not leave exactly one record"
 for check in "0:$title" "121:$code" "172:$genre" "223:$publisher" "274:$description" "525:$year" \
@@ -113,11 +113,11 @@ cp "$photo_a" "$work/photo-a-saved"
 cp "$photo_b" "$work/photo-b-saved"
 
 # New, then First: the record comes back. Saved again, it must overwrite itself unchanged.
-click_in_panel "$editor" 1340 662 36 32
-click_in_panel "$editor" 1340 662 624 32
+click_in_panel "$editor" 1688 662 36 32
+click_in_panel "$editor" 1688 662 624 32
 sleep 0.5
 [ -n "$screenshot" ] && command -v import >/dev/null && import -window root "$screenshot" || true
-click_in_panel "$editor" 1340 662 82 32
+click_in_panel "$editor" 1688 662 82 32
 answer_information_box
 [ "$(stat -c %s "$archive")" = 3376 ] || fail "saving the record shown by First did not overwrite it"
 cmp -s "$work/archive-saved" "$archive" || {
@@ -128,7 +128,7 @@ cmp -s "$work/photo-a-saved" "$photo_a" && cmp -s "$work/photo-b-saved" "$photo_
     fail "saving the record again rewrote its photos"
 
 # Leave by the editor's exit and the launcher's exit icon: the program must end cleanly.
-click_in_panel "$editor" 1340 662 1304 32
+click_in_panel "$editor" 1688 662 1652 32
 launcher=$(wait_for_window '^ Brivanto$')
 sleep 0.3
 click_in_panel "$launcher" 760 660 728 628

@@ -111,6 +111,9 @@ void TestEditorKeys::keyDoesWhatItsButtonDoes_data()
     row("Ctrl+F search", "cmdTrova", ctrl(Qt::Key_F), 5, 3, "txtNote", "3", "TfrmTrovaCartoline");
     row("Ctrl+P print", "cmdStampa", ctrl(Qt::Key_P), 5, 3, "txtNote", "3", "TfrmStampaCartolina");
     row("Ctrl+I import", "cmdImporta", ctrl(Qt::Key_I), 5, 3, "txtNote", "3");
+    row("Ctrl+L loans", "cmdPrestiti", ctrl(Qt::Key_L), 5, 3, "txtNote", "3", "TfrmPrestiti");
+    row("Ctrl+L loans from the market value", "cmdPrestiti", ctrl(Qt::Key_L), 5, 3, "txtValore", "3",
+        "TfrmPrestiti");
     row("Ctrl+T statistics", "cmdStatistiche", ctrl(Qt::Key_T), 5, 3, "txtNote", "3", "TfrmStatistiche");
     row("Ctrl+G BoardGameGeek", "cmdCercaBgg", ctrl(Qt::Key_G), 5, 3, "txtNote", "3", "LookupSearchDialog");
     row("Ctrl+G BoardGameGeek from the name", "cmdCercaBgg", ctrl(Qt::Key_G), 5, 3, "txtTitolo", "3",
@@ -248,6 +251,7 @@ void TestEditorKeys::buttonsNameTheirKeys()
         {EditorAction::Delete, "cmdElimina"},
         {EditorAction::Statistics, "cmdStatistiche"},
         {EditorAction::LookUp, "cmdCercaBgg"},
+        {EditorAction::Loans, "cmdPrestiti"},
     };
     for (const EditorKey& key : EditorKeys) {
         const auto button = std::find_if(std::begin(buttons), std::end(buttons),

@@ -79,6 +79,7 @@ void TestHelpGuide::guideHoldsEveryParagraphOnce_data()
     QTest::newRow("overview") << helpTitle(HelpTopic::Overview) << helpParagraphs(HelpTopic::Overview);
     QTest::newRow("spreadsheet export") << helpTitle(HelpTopic::Export) << helpParagraphs(HelpTopic::Export);
     QTest::newRow("statistics") << helpTitle(HelpTopic::Statistics) << helpParagraphs(HelpTopic::Statistics);
+    QTest::newRow("loans") << helpTitle(HelpTopic::Loans) << helpParagraphs(HelpTopic::Loans);
     QTest::newRow("keyboard") << brivanto::help::keyboardTitle() << brivanto::help::keyboardParagraphs();
 }
 

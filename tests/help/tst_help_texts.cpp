@@ -22,6 +22,7 @@ void addTopicRows()
     QTest::newRow("statistics") << HelpTopic::Statistics;
     QTest::newRow("lookup search") << HelpTopic::LookupSearch;
     QTest::newRow("lookup preview") << HelpTopic::LookupPreview;
+    QTest::newRow("loans") << HelpTopic::Loans;
 }
 } // namespace
 
@@ -58,6 +59,7 @@ void TestHelpTexts::titleAndLength_data()
     QTest::newRow("lookup search") << HelpTopic::LookupSearch << QStringLiteral("Cerca su BoardGameGeek") << 5;
     QTest::newRow("lookup preview") << HelpTopic::LookupPreview
                                     << QStringLiteral("Anteprima dei dati di BoardGameGeek") << 5;
+    QTest::newRow("loans") << HelpTopic::Loans << QStringLiteral("Prestiti e acquisti") << 8;
 }
 
 void TestHelpTexts::titleAndLength()

@@ -182,17 +182,31 @@ private Q_SLOTS:
             "txtAnno",     "txtValore",           "txtDimensioni",   "txtCarta",        "txtRarita",
             "txtMittente", "txtIndirizzoMit",     "txtDestinatario", "txtIndirizzoDes", "txtTesto",
             "txtData",     "txtFrancobollo",      "txtTimbro",       "txtStato",        "txtLuogo",
-            "txtNote",     "chkInVendita",        "cmdNuovo",        "cmdSalva",        "cmdElimina",
-            "cmdTrova",    "cmdCercaDisponibili", "cmdFile",         "cmdAnteprima",    "cmdStampa",
+            "txtNote",     "chkInVendita",        "cmdPrestitoAcquisto", "cmdNuovo",     "cmdSalva",
+            "cmdElimina",  "cmdTrova",            "cmdCercaDisponibili", "cmdFile",     "cmdAnteprima",
+            "cmdStampa",
             "cmdPrimo",    "cmdIndietro",         "cmdAvanti",       "cmdUltimo",       "cmdEsporta",
-            "cmdImporta",  "cmdSlideShow",        "cmdStatistiche",  "cmdCercaBgg",     "cmdGuida",
-            "cmdEsci"};
+            "cmdImporta",  "cmdSlideShow",        "cmdStatistiche",  "cmdCercaBgg",     "cmdPrestiti",
+            "cmdGuida",    "cmdEsci"};
         for (const QString& suffix : {QString(), QStringLiteral("02")}) {
             for (const char* button :
                  {"btnCaricaFoto", "btnAcquisisciFoto", "btnSalvaFoto", "btnCancFoto", "btnZoomFoto"})
                 editor.append(QLatin1String(button) + suffix);
         }
         QTest::newRow("editor") << QStringLiteral("editor") << editor;
+        // The panel of loans and purchase in place of the fields, as a narrow screen shows it.
+        QStringList panel = editor;
+        panel.erase(panel.begin(), panel.begin() + panel.indexOf(QStringLiteral("cmdPrestitoAcquisto")) + 1);
+        panel = QStringList{"cmdPrestitoAcquisto", "lblPrestito",     "cmdPresta",       "cmdRestituito",
+                            "lstStoricoPrestiti",  "txtPrezzoPagato", "txtDataAcquisto", "txtAcquistatoDa"} +
+                panel;
+        QTest::newRow("editor loans panel") << QStringLiteral("editor loans panel") << panel;
+        QTest::newRow("loans") << QStringLiteral("loans")
+                               << QStringList{"tblPrestiti",  "cmdApriGioco",       "tblStaccati", "cmdRicollega",
+                                              "cmdEliminaStaccati", "cmdGuidaPrestiti", "cmdChiudi"};
+        QTest::newRow("lend") << QStringLiteral("lend")
+                              << QStringList{"txtPrestatoA", "txtPrestatoDal", "txtRestituireEntro",
+                                             "txtNotaPrestito", "btnAnnulla", "btnPresta"};
         QStringList attachments;
         for (const char* slot : {"01", "02", "03"}) {
             for (const char* control : {"txtFile", "btnSfoglia", "btnApri", "txtDesc"})
@@ -301,6 +315,23 @@ private Q_SLOTS:
         QTest::newRow("editor import") << "editor"
                                        << "cmdImporta"
                                        << "Importa giochi da un file CSV.";
+        QTest::newRow("editor loans") << "editor"
+                                      << "cmdPrestiti"
+                                      << "Visualizza i giochi in prestito e i dati staccati dalla loro scheda.";
+        QTest::newRow("editor price paid") << "editor loans panel"
+                                           << "txtPrezzoPagato" << QString::fromUtf8("Prezzo pagato: €");
+        QTest::newRow("editor loan history") << "editor loans panel"
+                                             << "lstStoricoPrestiti"
+                                             << "Prestiti precedenti";
+        QTest::newRow("loans table") << "loans"
+                                     << "tblPrestiti"
+                                     << "Giochi in prestito";
+        QTest::newRow("lend borrower") << "lend"
+                                       << "txtPrestatoA"
+                                       << "Prestato a:";
+        QTest::newRow("search lent box") << "search filters"
+                                         << "chkInPrestito"
+                                         << "Soltanto i giochi in prestito";
         QTest::newRow("editor statistics") << "editor"
                                            << "cmdStatistiche"
                                            << "Visualizza le statistiche della collezione.";

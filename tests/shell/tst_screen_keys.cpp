@@ -167,7 +167,7 @@ void TestScreenKeys::escapeClosesAsTheCloseButtonDoes_data()
 
     // The launcher and the password screen ignore Escape: their exits end the program. The
     // editor is left with its own button.
-    for (const char* screen : {"launcher", "password", "editor"})
+    for (const char* screen : {"launcher", "password", "editor", "editor loans panel"})
         QTest::newRow(screen) << QString(screen) << QString();
     // The create and open screens' Escape is their "Annulla": back to the launcher.
     for (const char* screen : {"create", "open"})
@@ -203,6 +203,10 @@ void TestScreenKeys::escapeClosesAsTheCloseButtonDoes_data()
                                 << "btnChiudi";
     QTest::newRow("statistics list") << "statistics list"
                                      << "btnChiudi";
+    QTest::newRow("loans") << "loans"
+                           << "cmdChiudi";
+    QTest::newRow("lend") << "lend"
+                          << "btnAnnulla";
 }
 
 void TestScreenKeys::escapeClosesAsTheCloseButtonDoes()
@@ -243,6 +247,9 @@ void TestScreenKeys::f1OpensTheScreensHelp_data()
             title = help::helpTitle(help::HelpTopic::Export);
         else if (screen == QLatin1String("statistics"))
             title = help::helpTitle(help::HelpTopic::Statistics);
+        else if (screen == QLatin1String("editor loans panel") || screen == QLatin1String("loans") ||
+                 screen == QLatin1String("lend"))
+            title = help::helpTitle(help::HelpTopic::Loans);
         QTest::newRow(qPrintable(screen)) << screen << title;
     }
 }

@@ -12,6 +12,8 @@
 #include "access/ChangePasswordDialog.h"
 #include "access/PasswordScreen.h"
 #include "editor/AttachmentsDialog.h"
+#include "editor/LendDialog.h"
+#include "editor/LoansScreen.h"
 #include "help/AboutWindow.h"
 #include "help/Help.h"
 #include "help/HelpWindow.h"
@@ -99,6 +101,17 @@ private:
         return showModal(std::move(screen));
     }
     QWidget* openUnexposed(const QString& name);
+    // Game 1 lent, overdue, in the real store beside the archive.
+    void lendFirstGame()
+    {
+        // The editor's opening has looked for overdue loans already: the screen opens without a box.
+        QCoreApplication::processEvents();
+        brivanto::Loan loan;
+        loan.borrower = QStringLiteral("Marco");
+        loan.lentOn = QDate(2025, 12, 1);
+        loan.dueBy = QDate(2025, 12, 10);
+        fixture.editor.gameArchive().lend(1, numberedRecord(1), loan);
+    }
 
     std::optional<brivanto::report::Report> summary_;
     std::vector<std::unique_ptr<QWidget>> screens_;
@@ -115,7 +128,8 @@ inline QStringList screenNames()
         QStringLiteral("for sale"),       QStringLiteral("export"),          QStringLiteral("card print"),
         QStringLiteral("card preview"),   QStringLiteral("preview window"),  QStringLiteral("capture"),
         QStringLiteral("zoom"),           QStringLiteral("slideshow"),       QStringLiteral("statistics"),
-        QStringLiteral("statistics list")};
+        QStringLiteral("statistics list"), QStringLiteral("editor loans panel"), QStringLiteral("loans"),
+        QStringLiteral("lend")};
 }
 
 // One row per screen, with the column "screen".
@@ -145,6 +159,15 @@ inline QWidget* ScreenSession::openUnexposed(const QString& name)
     // The resident screens, shown and hidden by the screen set.
     if (name == QLatin1String("editor"))
         return &owner;
+    // The panel of loans and purchase on the record of a lent game, put in place of the fields.
+    if (name == QLatin1String("editor loans panel")) {
+        lendFirstGame();
+        owner.showRecord(numberedRecord(1), 1);
+        if (QWidget* panel = owner.findChild<QWidget*>(QStringLiteral("panPrestitoAcquisto"));
+            panel && !panel->isVisible())
+            owner.findChild<QPushButton*>(QStringLiteral("cmdPrestitoAcquisto"))->click();
+        return &owner;
+    }
     if (name == QLatin1String("launcher")) {
         auto* screen = keep(std::make_unique<Launcher>());
         screen->show();
@@ -192,7 +215,10 @@ inline QWidget* ScreenSession::openUnexposed(const QString& name)
     // The lists offer the statistics of their games; here the statistics open nothing.
     const OpenListStatistics noStatistics = [](QWidget*, const ListedGames&) { return false; };
     if (name == QLatin1String("search filters") || name == QLatin1String("search results")) {
-        auto* screen = showModal(std::make_unique<SearchScreen>(owner, &owner, noStatistics));
+        const ReadLentGames lent = [&owner](QWidget*) -> std::optional<QList<LentGame>> {
+            return owner.gameArchive().gamesLent();
+        };
+        auto* screen = showModal(std::make_unique<SearchScreen>(owner, &owner, noStatistics, lent));
         screen->setCallerTag(QStringLiteral("cartoline"));
         if (name == QLatin1String("search results")) {
             screen->findChild<QLineEdit*>(QStringLiteral("txtTitolo"))->setText(QStringLiteral("Gioco"));
@@ -250,6 +276,12 @@ inline QWidget* ScreenSession::openUnexposed(const QString& name)
     }
     if (name == QLatin1String("slideshow"))
         return showMaximised(std::make_unique<Slideshow>(owner));
+    if (name == QLatin1String("loans")) {
+        lendFirstGame();
+        return showModal(std::make_unique<LoansScreen>(owner, &owner));
+    }
+    if (name == QLatin1String("lend"))
+        return showModal(std::make_unique<LendDialog>(&owner, QStringLiteral("Gioco 1"), QDate(2026, 12, 13)));
     qWarning("no screen named %s in the catalogue", qPrintable(name));
     return nullptr;
 }
