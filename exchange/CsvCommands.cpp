@@ -41,6 +41,13 @@ void exportCsvChosenByUser(QWidget* parent, const QString& archivePath, const QS
                               QStringLiteral("Le schede in archivio sono state esportate nel file CSV:\n\n") +
                                   QDir::toNativeSeparators(path));
         return;
+    case CsvExportStatus::WrittenWithoutPurchases:
+        platform::warning(parent,
+                          QStringLiteral("Le schede in archivio sono state esportate nel file CSV:\n\n") +
+                              QDir::toNativeSeparators(path) +
+                              QStringLiteral("\n\nAttenzione: i prezzi pagati e le date di acquisto non si possono "
+                                             "leggere, e le loro colonne sono rimaste vuote."));
+        return;
     case CsvExportStatus::ArchiveUnreadable:
         platform::error(parent, archiveAccessErrorText());
         return;

@@ -11,7 +11,7 @@ namespace brivanto::statistics {
 
 StatisticsReading::StatisticsReading(const QString& archivePath, const QString& photoFolder,
                                      const QString& archiveName, RecordTest covered, int currentYear,
-                                     std::function<void()> finished)
+                                     std::function<void()> finished, QDate today)
     : finished_(std::move(finished))
 {
     int count = 0;
@@ -42,6 +42,18 @@ StatisticsReading::StatisticsReading(const QString& archivePath, const QString& 
         if (second_.statistics)
             second_.statistics->reserve(count - first_.to);
     }
+    if (today.isValid()) {
+        storeRows_ = std::make_unique<StoreRows>();
+        for (Half* half : {&first_, &second_}) {
+            if (half->statistics)
+                half->statistics->countStore(*storeRows_, today);
+        }
+        storeRead_ = storeDone_.get_future().share();
+        storeReader_ = std::thread([this, archivePath, count] {
+            *storeRows_ = readStoreRows(archivePath, count);
+            storeDone_.set_value();
+        });
+    }
     pending_ = second_.archive ? 3 : 2;
     first_.thread = std::thread([this, covered] { read(first_, covered); });
     if (second_.archive)
@@ -61,6 +73,8 @@ StatisticsReading::StatisticsReading(const QString& archivePath, const QString& 
 void StatisticsReading::read(Half& half, const RecordTest& covered)
 {
     try {
+        if (storeRead_.valid())
+            storeRead_.wait(); // each record is counted with its rows
         half.archive->seek(half.from);
         for (int index = half.from; index < half.to; ++index) {
             if (cancelled_)
@@ -85,7 +99,7 @@ StatisticsReading::~StatisticsReading()
 
 void StatisticsReading::join()
 {
-    for (std::thread* thread : {&first_.thread, &second_.thread, &lister_}) {
+    for (std::thread* thread : {&first_.thread, &second_.thread, &lister_, &storeReader_}) {
         if (thread->joinable())
             thread->join();
     }
@@ -111,9 +125,9 @@ std::unique_ptr<CollectionStatistics> StatisticsReading::result()
 
 std::unique_ptr<CollectionStatistics> readStatistics(const QString& archivePath, const QString& photoFolder,
                                                      const QString& archiveName, RecordTest covered,
-                                                     int currentYear)
+                                                     int currentYear, QDate today)
 {
-    StatisticsReading reading(archivePath, photoFolder, archiveName, std::move(covered), currentYear, {});
+    StatisticsReading reading(archivePath, photoFolder, archiveName, std::move(covered), currentYear, {}, today);
     return reading.result();
 }
 
