@@ -1,7 +1,8 @@
 #include "storage/ArchiveImport.h"
 
+#include "platform/Clock.h"
 #include "platform/FileCalls.h"
-
+#include "storage/ArchiveStore.h"
 #include "storage/StorageFiles.h"
 
 #include <QByteArrayList>
@@ -61,6 +62,23 @@ ArchiveImport::~ArchiveImport()
         undo();
 }
 
+namespace {
+
+// The rows of an undone import's records go with them. A store that cannot be changed keeps them
+// past the last record, where the next import detaches them.
+void dropStoreRowsPast(const QString& archive, int count)
+{
+    const QString store = ArchiveStore::pathFor(archive);
+    if (!exists(store))
+        return;
+    try {
+        ArchiveStore(store, ArchiveStore::Use::Change).dropPast(count);
+    } catch (const StoreError&) {
+    }
+}
+
+} // namespace
+
 void ArchiveImport::begin()
 {
     ImportJournal journal;
@@ -70,6 +88,17 @@ void ArchiveImport::begin()
     if (!journal.tail.isEmpty() && ::pread(archive_.nativeHandle(), journal.tail.data(),
                                            std::size_t(journal.tail.size()), end) != journal.tail.size())
         fail("read archive tail");
+    // Rows the store holds past the last record (left by an older copy's deletion) are not the
+    // imported records': they are detached before any record takes their place.
+    const QString store = ArchiveStore::pathFor(archive_.path());
+    storeReady_ = true;
+    if (exists(store)) {
+        try {
+            ArchiveStore(store, ArchiveStore::Use::Change).detachPast(int(end / std::int64_t(RecordSize)));
+        } catch (const StoreError&) {
+            storeReady_ = false;
+        }
+    }
     begun_ = true;
     try {
         writeWholeJournal(journal_, serializeImportJournal(journal), true);
@@ -90,10 +119,34 @@ void ArchiveImport::append(const GameRecord* records, std::size_t count)
     reachStep(steps_, "blocco aggiunto");
 }
 
+void ArchiveImport::keepExtras(QList<Extras> extras)
+{
+    extras_.append(std::move(extras));
+}
+
 void ArchiveImport::commit()
 {
     archive_.sync();
     reachStep(steps_, "schede sul disco");
+    // The store's rows before the journal goes: an import undone after this takes them back.
+    if (!extras_.isEmpty()) {
+        storeWritten_ = false;
+        if (storeReady_) {
+            const QDate today = platform::Clocks::current().now().date();
+            QList<ArchiveStore::Imported> games;
+            games.reserve(extras_.size());
+            for (const Extras& extra : std::as_const(extras_))
+                games.append({extra.position, extra.anchor, extra.purchase,
+                              extra.valueCents ? std::optional<ValueEntry>(ValueEntry{today, *extra.valueCents})
+                                               : std::nullopt});
+            try {
+                ArchiveStore(ArchiveStore::pathFor(archive_.path()), ArchiveStore::Use::Create).recordImport(games);
+                storeWritten_ = true;
+            } catch (const StoreError&) {
+            }
+            reachStep(steps_, "registro aggiornato");
+        }
+    }
     removeFile(journal_);
     syncFolder(folder_);
     done_ = true;
@@ -112,6 +165,8 @@ bool ArchiveImport::undo() noexcept
     }
     if (!archive_.undoAppends())
         return false;
+    if (storeReady_)
+        dropStoreRowsPast(archive_.path(), int(wholeEnd(archive_.byteLength()) / std::int64_t(RecordSize)));
     try {
         removeFile(journal_);
         syncFolder(folder_);
@@ -144,6 +199,8 @@ void recoverImport(ArchiveFile& archive, ChangeSteps* steps)
                 fail("undo import");
         }
     }
+    if (journal)
+        dropStoreRowsPast(archive.path(), int(wholeEnd(journal->length) / std::int64_t(RecordSize)));
     reachStep(steps, "archivio ripristinato");
     removeFile(journalPath);
     syncFolder(QFileInfo(journalPath).absolutePath());

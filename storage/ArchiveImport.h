@@ -51,6 +51,9 @@ public:
         std::optional<std::int64_t> valueCents; // recorded with today's date
     };
     void keepExtras(QList<Extras> extras);
+    // After the commit: false when the store could not take the extras kept (the records are
+    // imported without them).
+    bool extrasWritten() const { return storeWritten_; }
     // Makes the records durable, then removes the journal: the import is then done.
     void commit();
     // Cuts the archive back to what it was and removes the journal. False when that failed: the
@@ -67,6 +70,8 @@ private:
     ArchiveLockFile lock_; // goes after the archive is closed
     ArchiveFile archive_;
     QList<Extras> extras_;
+    bool storeReady_ = true;
+    bool storeWritten_ = true;
     bool begun_ = false;
     bool done_ = false;
 };

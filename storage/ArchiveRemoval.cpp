@@ -1,5 +1,7 @@
 #include "storage/ArchiveRemoval.h"
 
+#include "storage/ArchiveStore.h"
+
 #include "storage/ArchiveFolder.h"
 #include "storage/DeletedPhotos.h"
 #include "storage/DeletionJournal.h"
@@ -115,6 +117,13 @@ ArchiveRemoval removeArchiveHeld(ArchiveFile& archive, const DeletionFiles& file
         }
         if (!unshared.isEmpty())
             dispose(unshared, attachmentFolder + QLatin1Char('/') + KeptFilesFolder, result.attachments, result);
+    }
+
+    // The store beside it goes before it, so that a new archive of the same name starts without it.
+    const QString store = ArchiveStore::pathFor(files.archive);
+    if (QFileInfo::exists(store)) {
+        int stores = 0;
+        dispose({store}, archiveFolder + QLatin1Char('/') + KeptFilesFolder, stores, result);
     }
 
     // Last, under its lock still: a change that waited for it then finds no archive.

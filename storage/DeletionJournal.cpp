@@ -35,6 +35,9 @@ QByteArray serializeDeletionPlan(const DeletionPlan& plan)
         out += "\nsposta " + encoded(name);
     for (const QString& name : plan.deleted)
         out += "\ncestino " + encoded(name);
+    if (plan.storeToken != 0)
+        out += "\nregistro " + QByteArray::number(plan.storeToken) + ' ' + encoded(plan.deletedName) + ' ' +
+               encoded(plan.deletedIdCode);
     out += '\n';
     out += Footer;
     out += '\n';
@@ -72,6 +75,11 @@ std::optional<DeletionPlan> parseDeletionPlan(const QByteArray& bytes)
             plan.renames.append(decoded(value));
         else if (key == "cestino")
             plan.deleted.append(decoded(value));
+        else if (key == "registro" && numbers.size() == 3) {
+            plan.storeToken = numbers[0].toULongLong(&ok);
+            plan.deletedName = decoded(numbers[1]);
+            plan.deletedIdCode = decoded(numbers[2]);
+        }
         else
             ok = false;
     }

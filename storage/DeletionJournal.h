@@ -31,6 +31,12 @@ struct DeletionPlan
     QStringList renames;
     // The deleted record's photos, moved into the staging folder's trash subfolder.
     QStringList deleted;
+    // The store's rows follow once the deletion is committed: this number marks the move done in
+    // the store (so that a recovery does not move them twice); the name and ID code are the deleted
+    // record's, whose rows go. 0: nothing to move (a journal of an earlier version).
+    std::uint64_t storeToken = 0;
+    QString deletedName;
+    QString deletedIdCode;
 };
 
 QByteArray serializeDeletionPlan(const DeletionPlan& plan);

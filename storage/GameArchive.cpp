@@ -1,5 +1,7 @@
 #include "storage/GameArchive.h"
 
+#include "platform/Clock.h"
+#include "storage/ArchiveStore.h"
 #include "storage/FileReplacement.h"
 #include "storage/SaveJournal.h"
 #include "storage/StorageFiles.h"
@@ -31,10 +33,19 @@ bool GameArchive::writable() const
     return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
+namespace {
+
+bool archiveChangeInterrupted(const QString& archive)
+{
+    return interruptedDeletionPending(archive) || storage_files::exists(importJournalPath(archive)) ||
+           storage_files::exists(saveJournalPath(archive));
+}
+
+} // namespace
+
 bool GameArchive::changeInterrupted() const
 {
-    return interruptedDeletionPending(archive_) || storage_files::exists(importJournalPath(archive_)) ||
-           storage_files::exists(saveJournalPath(archive_));
+    return archiveChangeInterrupted(archive_) || storage_files::exists(ArchiveStore::journalPathFor(storePath()));
 }
 
 ArchiveLockFile GameArchive::openForChange(ArchiveFile& file) const
@@ -46,8 +57,10 @@ ArchiveLockFile GameArchive::openForChange(ArchiveFile& file) const
     for (int round = 0;; ++round) {
         file.open(archive_, ArchiveFile::Access::Write);
         lock.refuseWithoutLock(file);
-        if (!changeInterrupted()) {
+        if (!archiveChangeInterrupted(archive_)) {
             removeUncommittedSave(paths);
+            if (storage_files::exists(ArchiveStore::journalPathFor(storePath())))
+                rollBackStore();
             return lock;
         }
         if (round == 3)
@@ -114,7 +127,18 @@ SaveResult GameArchive::saveRecord(int position, QByteArrayView loadedRecord, co
         result.position = position;
     }
     const SavePaths paths{archive_, photoFolder_, name_};
-    SavePlan plan{result.position, recordView(record).toByteArray(), {}};
+    SavePlan plan{result.position, recordView(record).toByteArray(), {}, {}};
+    // The store follows a renamed game and records a changed market value.
+    const GameAnchor after = GameAnchor::of(record);
+    const GameAnchor before = position == 0 ? after : GameAnchor::of(*reinterpret_cast<const GameRecord*>(loadedRecord.data()));
+    const std::optional<std::int64_t> value = marketValueCents(record);
+    const bool valueChanged =
+        value && (position == 0 || value != marketValueCents(*reinterpret_cast<const GameRecord*>(loadedRecord.data())));
+    if (before != after || valueChanged)
+        plan.inStore = SavePlan::InStore{
+            before, after,
+            valueChanged ? std::optional<ValueEntry>(ValueEntry{platform::Clocks::current().now().date(), *value})
+                         : std::nullopt};
     // The new photos wait, synced, in the staging folder; one that cannot be written there is left
     // out and the result says so, but the record is still saved.
     QList<StagedPhoto> staged;
@@ -140,7 +164,9 @@ SaveResult GameArchive::saveRecord(int position, QByteArrayView loadedRecord, co
     }
     // Once the write has been made, only its sync is left, which no longer undoes: the journal
     // stays where it fails, and the next opening finishes the save.
-    result.photosWritten = endSave(paths, plan, steps_, [&] { file.sync(); }) && result.photosWritten;
+    const SaveEnd end = endSave(paths, plan, steps_, [&] { file.sync(); });
+    result.photosWritten = end.photosPlaced && result.photosWritten;
+    result.storeUpdated = end.storeUpdated;
     file.close();
     return result;
 }

@@ -37,6 +37,16 @@
 //      any point and run again: every step of it does only what is still to do, and ends in the
 //      same place. Every file call that changes a file goes through platform::fileCalls(), where
 //      the power-cut tests record it; they also check that no sync below could be left out.
+//  L6. The store beside the archive (ArchiveStore, `<name>.registro.sqlite`) is changed only under
+//      L1's locks, in SQLite transactions (a rollback journal, synchronous=EXTRA: a transaction
+//      that returned survives a power cut, one cut short is rolled back by the next opening for a
+//      change). Its rows belong to a record by position, with the record's name and ID code as
+//      their anchor: rows whose anchor does not match the record at their position are never
+//      shown on it (an older copy of the program changed the archive), and are listed detached.
+//      The store's part of an archive change is made so that doing it twice does what doing it
+//      once did, and is done again by recovery. A store that cannot be changed (damaged, newer,
+//      read-only, a full disk) never stops the archive's change: the result says so, and the
+//      anchors keep the rows it could not move off other games.
 //
 // Save (saveRecord). The journal (SavePlan, `<archive>.salvataggio`) is the commit: the record's
 // position and bytes, and the names of the new photos waiting in the staging folder
@@ -57,6 +67,9 @@
 //     folder is removed, then the journal ["giornale
 //     rimosso"], whose removal is not synced: a journal brought back by a power cut only does 4 and
 //     5 again, with the same bytes.
+//  Between 4 and 5 the store records the save where the journal says so (a renamed game's rows
+//  follow it, a new market value is added with the day's date; a second time changes nothing)
+//  ["registro aggiornato"].
 //  Recovery (finishSave) ["ripresa"]: a journal that parses does 4 and 5, each part only where
 //  still to do (a photo no longer in the staging folder has moved). A journal that does not parse
 //  is removed with the staging folder. Without a journal, a staging folder is what a save left
@@ -67,20 +80,23 @@
 // Import (ArchiveImport). The journal says how to undo: the archive's length before the import and
 // the bytes past its last whole record, which the first append writes over.
 //  1. beginImport: openForChange; the lock is kept until commit or undo.
-//  2. begin: the journal is written whole, synced, and the archive's folder synced
+//  2. begin: rows of the store past the last whole record lose their position (they are not the
+//     imported records'); the journal is written whole, synced, and the archive's folder synced
 //     ["giornale scritto"]. Nothing is appended before.
 //  3. append: records go after the last whole record, each block started on its way to the disk
 //     ["blocco aggiunto"].
-//  4. commit: the archive is synced ["schede sul disco"], the journal removed and the folder
-//     synced: the import is now done ["giornale rimosso"].
+//  4. commit: the archive is synced ["schede sul disco"]; the store takes the imported records'
+//     rows (keepExtras) ["registro aggiornato"]; the journal is removed and the folder synced:
+//     the import is now done ["giornale rimosso"].
 //  Undo (a failure, or an import dropped before commit) ["annullamento"]: the overwritten bytes go
 //  back, the archive is cut to its old length and synced, the journal removed and the folder
 //  synced. Where that fails the journal stays.
 //  Recovery (recoverImport): a journal that exists means no commit, so the import is undone
 //  ["ripresa"]: the bytes it names go back and the archive is cut to its old length (never
 //  lengthened: a shorter archive has nothing appended to undo) and synced ["archivio
-//  ripristinato"]; then the journal is removed and the folder synced. A journal that does not parse
-//  is removed and the archive left as it is.
+//  ripristinato"], and the store's rows past its last record go with them; then the journal is
+//  removed and the folder synced. A journal that does not parse is removed and the archive left as
+//  it is.
 //
 // Deletion (deleteRecordHeld). The journal (DeletionPlan) names the position, the old and new
 // record counts, the photo names that receive the next position's photo, and the deleted record's
@@ -103,7 +119,9 @@
 //     photos stay under their own names.
 //  5. The new file is renamed over the archive: the deletion is committed. A failure before this
 //     undoes everything (below) and throws; the archive and photos are as they were.
-//  6. ["archivio sostituito"] The archive's folder is synced. The deleted record's photos go to the
+//  6. ["archivio sostituito"] The archive's folder is synced. The store's rows follow their records
+//     once (the plan's token marks it done in the store): the deleted record's go, later ones move
+//     up one place ["registro aggiornato"]. The deleted record's photos go to the
 //     desktop's trash (each info file written and synced, the info folder synced, then the photos
 //     moved and the trash's and the photo folder synced), or to `Eliminate` in the photo folder,
 //     from their own names ["foto eliminata"]; then the staged photos take their new names ["foto
@@ -169,6 +187,9 @@ struct SaveResult
     SaveOutcome outcome = SaveOutcome::RecordChanged;
     int position = 0; // where the record is now
     bool photosWritten = true;
+    // False when the store could not record the save (a new value, the rows following a renamed
+    // game): the record is saved all the same.
+    bool storeUpdated = true;
 };
 
 // An archive as the user knows it: the record file `<name>.gdt` and the photos of its records in
@@ -253,6 +274,14 @@ private:
     // Where every change starts: the lock file, the record file's lock, then recovery (L2). The
     // change ends when the lock file returned goes.
     [[nodiscard]] ArchiveLockFile openForChange(ArchiveFile& file) const;
+    // A store transaction a crash interrupted is rolled back by opening the store for a change.
+    // One that cannot be (a damaged store) leaves its journal: the store then reads as unreadable,
+    // and the archive's own changes go on.
+    void rollBackStore() const;
+    // Runs `change` on the store under the archive's lock, once the record at `position` is still
+    // `record`.
+    template <class Change>
+    void changeStore(int position, const GameRecord& record, bool create, Change change) const;
 
     QString archive_;
     QString photoFolder_;

@@ -3,6 +3,7 @@
 #include "platform/FileCalls.h"
 
 #include "storage/ArchiveFile.h"
+#include "storage/ArchiveStore.h"
 #include "storage/DeletedPhotos.h"
 #include "storage/DeletionJournal.h"
 #include "storage/FileReplacement.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstring>
@@ -149,9 +151,27 @@ void rollBack(const Paths& paths, const DeletionPlan& plan)
     removeFile(paths.newArchive);
 }
 
+// The store's rows follow their records, once (the token): the deleted record's go, later ones
+// move up. A store that cannot be changed leaves them where they are; their anchors then no longer
+// match their records, so they are listed detached, never shown on another game.
+void moveStoreRows(const QString& archive, const DeletionPlan& plan, DeletionResult& result)
+{
+    const QString store = ArchiveStore::pathFor(archive);
+    if (plan.storeToken == 0 || !exists(store))
+        return;
+    try {
+        ArchiveStore(store, ArchiveStore::Use::Change)
+            .recordDeletion(plan.storeToken, plan.position, {plan.deletedName, plan.deletedIdCode});
+    } catch (const StoreError&) {
+        result.storeRowsMoved = false;
+    }
+}
+
 // Step 6 of the note, done again after a crash: each part does only what is still to do.
 void complete(const Paths& paths, const DeletionPlan& plan, DeletionResult& result, ChangeSteps* steps)
 {
+    moveStoreRows(paths.archive, plan, result);
+    reachStep(steps, "registro aggiornato");
     // The deleted record's photos leave their names before any staged photo takes one; once a
     // staged photo has moved, a name of the deleted record may hold that photo instead.
     const bool movingBegun = std::any_of(plan.renames.cbegin(), plan.renames.cend(),
@@ -308,6 +328,10 @@ DeletionResult deleteRecordHeld(ArchiveFile& archive, const DeletionFiles& files
     plan.position = position;
     plan.oldCount = count;
     plan.newCount = count - 1;
+    plan.storeToken = QRandomGenerator::system()->generate64() | 1;
+    const GameAnchor deleted = GameAnchor::of(shown);
+    plan.deletedName = deleted.name;
+    plan.deletedIdCode = deleted.idCode;
     Descriptor next;
     try {
         // First a journal without a plan, so that whatever this deletion leaves behind is undone.

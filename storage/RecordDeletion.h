@@ -29,6 +29,9 @@ struct DeletionResult
     // Where the deleted record's photos went.
     int photosInTrash = 0;
     int photosKept = 0; // in Foto_Gioco/Eliminate: the desktop's trash could not take them
+    // The store beside the archive could not be changed: its rows stayed, detached from the
+    // records that moved.
+    bool storeRowsMoved = true;
 };
 
 // The files of one archive that a deletion changes.

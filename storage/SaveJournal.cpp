@@ -1,6 +1,7 @@
 #include "storage/SaveJournal.h"
 
 #include "platform/FileCalls.h"
+#include "storage/ArchiveStore.h"
 #include "storage/FileReplacement.h"
 #include "storage/StorageFiles.h"
 #include "storage/Together.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
@@ -68,6 +70,30 @@ bool moveStagedPhotos(const SavePaths& paths, const SavePlan& plan, const std::f
     return placed;
 }
 
+// The save's part in the store. A store that cannot be changed does not stop the save: the
+// record is saved without it and the result says so.
+bool recordInStore(const SavePaths& paths, const SavePlan& plan)
+{
+    if (!plan.inStore)
+        return true;
+    const QString store = ArchiveStore::pathFor(paths.archive);
+    const auto& part = *plan.inStore;
+    if (!part.value && !exists(store))
+        return true;
+    try {
+        ArchiveStore(store, part.value ? ArchiveStore::Use::Create : ArchiveStore::Use::Change)
+            .recordSave(plan.position, part.before, part.after, part.value);
+        return true;
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+QByteArray pct(const QString& text)
+{
+    return QUrl::toPercentEncoding(text);
+}
+
 } // namespace
 
 QString saveJournalPath(const QString& archivePath)
@@ -87,6 +113,13 @@ QByteArray encodeSavePlan(const SavePlan& plan)
     text += "scheda " + plan.record.toHex() + '\n';
     for (const QString& photo : plan.photos)
         text += "foto " + photo.toUtf8().toHex() + '\n';
+    if (const auto& part = plan.inStore)
+        text += "registro " + pct(part->before.name) + ' ' + pct(part->before.idCode) + ' ' + pct(part->after.name) +
+                ' ' + pct(part->after.idCode) + ' ' +
+                (part->value ? QByteArray::number(part->value->date.toJulianDay()) + ' ' +
+                                   QByteArray::number(part->value->cents)
+                             : QByteArray("- -")) +
+                '\n';
     text += "fine\n";
     return text;
 }
@@ -107,6 +140,22 @@ std::optional<SavePlan> decodeSavePlan(const QByteArray& bytes)
     if (plan.record.size() != qsizetype(RecordSize))
         return std::nullopt;
     for (qsizetype i = 3; i < lines.size() - 2; ++i) {
+        if (lines[i].startsWith("registro ")) {
+            const QList<QByteArray> parts = lines[i].mid(9).split(' ');
+            if (parts.size() != 6 || plan.inStore)
+                return std::nullopt;
+            auto text = [](const QByteArray& encoded) { return QUrl::fromPercentEncoding(encoded); };
+            SavePlan::InStore part{{text(parts[0]), text(parts[1])}, {text(parts[2]), text(parts[3])}, {}};
+            if (parts[4] != "-") {
+                bool dayOk = false;
+                bool centsOk = false;
+                part.value = ValueEntry{QDate::fromJulianDay(parts[4].toLongLong(&dayOk)), parts[5].toLongLong(&centsOk)};
+                if (!dayOk || !centsOk || !part.value->date.isValid())
+                    return std::nullopt;
+            }
+            plan.inStore = part;
+            continue;
+        }
         if (!lines[i].startsWith("foto "))
             return std::nullopt;
         const QString name = QString::fromUtf8(QByteArray::fromHex(lines[i].mid(5)));
@@ -184,9 +233,13 @@ void commitSave(const SavePaths& paths, const SavePlan& plan)
     }
 }
 
-bool endSave(const SavePaths& paths, const SavePlan& plan, ChangeSteps* steps, const std::function<void()>& alsoSync)
+SaveEnd endSave(const SavePaths& paths, const SavePlan& plan, ChangeSteps* steps, const std::function<void()>& alsoSync)
 {
-    bool placed = true;
+    SaveEnd end;
+    end.storeUpdated = recordInStore(paths, plan);
+    if (plan.inStore)
+        reachStep(steps, "registro aggiornato");
+    bool& placed = end.photosPlaced;
     if (!plan.photos.isEmpty()) {
         placed = moveStagedPhotos(paths, plan, alsoSync);
         reachStep(steps, "foto spostate");
@@ -196,7 +249,7 @@ bool endSave(const SavePaths& paths, const SavePlan& plan, ChangeSteps* steps, c
     emptyStaging(saveStagingFolder(paths.photoFolder, paths.archiveName));
     removeFile(saveJournalPath(paths.archive));
     reachStep(steps, "giornale rimosso");
-    return placed;
+    return end;
 }
 
 void finishSave(ArchiveFile& file, const SavePaths& paths, ChangeSteps* steps)

@@ -2,6 +2,7 @@
 
 #include "storage/ArchiveFile.h"
 #include "storage/ChangeSteps.h"
+#include "storage/GameExtras.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,6 +22,16 @@ struct SavePlan
     int position = 0; // 1-based; one past the last record for a new one
     QByteArray record;
     QList<QString> photos;
+    // What the store records of the save: the rows of the record follow a new name or ID code
+    // (`before`, the record as loaded, `after`, as saved), and a changed market value is added.
+    // Nothing when neither changed.
+    struct InStore
+    {
+        GameAnchor before;
+        GameAnchor after;
+        std::optional<ValueEntry> value;
+    };
+    std::optional<InStore> inStore;
 };
 
 struct SavePaths
@@ -62,8 +73,14 @@ void commitSave(const SavePaths& paths, const SavePlan& plan);
 // `alsoSync` (the record's sync), the staging folder emptied and the journal removed. Each does
 // only what is still to do.
 void writeSavedRecord(ArchiveFile& file, const SavePlan& plan, ChangeSteps* steps);
-// False when a photo could not take its name (it is dropped).
-bool endSave(const SavePaths& paths, const SavePlan& plan, ChangeSteps* steps, const std::function<void()>& alsoSync);
+// Before the photos move, the store records the save (each time again: its change is made so
+// that doing it twice does what doing it once did).
+struct SaveEnd
+{
+    bool photosPlaced = true; // false when a photo could not take its name (it is dropped)
+    bool storeUpdated = true; // false when the store could not be changed
+};
+SaveEnd endSave(const SavePaths& paths, const SavePlan& plan, ChangeSteps* steps, const std::function<void()>& alsoSync);
 // Finishes the save whose journal is beside the archive, which `file` holds open for a change: the
 // two steps above. A journal that does not parse is removed with whatever waits in the staging folder,
 // and the archive is left as it is.

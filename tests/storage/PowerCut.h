@@ -220,6 +220,8 @@ public:
     void setStep(const QString& step) { step_ = step; }
     // Makes sync call number `n` (from 0) do nothing, as code without that sync would.
     void dropSync(int n) { dropped_ = n; }
+    // Leaves out every sync whose label holds `fragment` (a file's name).
+    void dropSyncsOf(const QString& fragment) { droppedFragment_ = fragment; }
     // For each sync made (or dropped): the step it came in and what it synced.
     const QStringList& syncLabels() const { return syncLabels_; }
     const QVector<Change>& changes() const { return changes_; }
@@ -427,7 +429,8 @@ private:
         const QString what = folderOf_.contains(fd) ? QStringLiteral("cartella \"%1\"").arg(folderOf_.value(fd))
                                                     : QStringLiteral("file \"%1\"").arg(pathOf_.value(fd));
         syncLabels_.append(step_ + QStringLiteral(" -> ") + what);
-        return int(syncLabels_.size()) - 1 == dropped_;
+        return int(syncLabels_.size()) - 1 == dropped_ ||
+               (!droppedFragment_.isEmpty() && what.contains(droppedFragment_));
     }
 
     int sync(int fd, int result)
@@ -454,6 +457,7 @@ private:
     int dropped_ = -1;
     std::recursive_mutex mutex_;
     QStringList syncLabels_;
+    QString droppedFragment_;
 };
 
 // Whether change `i` of the first `count` is on the disk: a sync that covers it came after it.

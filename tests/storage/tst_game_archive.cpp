@@ -61,11 +61,20 @@ struct Expected
 {
     QStringList titles;
     QStringList slots;
+    QStringList lent = {}; // the games out, each lent to "a <title>"
 };
 
+Loan loanOf(const QString& title)
+{
+    Loan loan;
+    loan.borrower = QStringLiteral("a ") + title;
+    loan.lentOn = QDate(2026, 12, 1);
+    return loan;
+}
+
 // One change of a workstation, as a test table names it: "elimina 2", "salva 4", "aggiungi" (a
-// new game, "Nuovo" or the title given: "aggiungi Rosso"), "importa", "ripresa" (the recovery any
-// opening makes). Applies it to the archive (0: done, 1: refused because the record moved) and to
+// new game, "Nuovo" or the title given: "aggiungi Rosso"), "importa", "presta 3" (the game lent),
+// "ripresa" (the recovery any opening makes). Applies it to the archive (0: done, 1: refused because the record moved) and to
 // the expected state, where it is done only if the archive did it.
 struct Change
 {
@@ -97,19 +106,28 @@ int run(const GameArchive& archive, const Change& change, const QStringList& see
         }
         if (change.verb() == QLatin1String("importa")) {
             auto import = archive.beginImport();
+            const int count = import->archive().recordCount();
             import->begin();
             for (int i = 1; i <= 3; ++i) {
                 const GameRecord record = recordOf(QStringLiteral("Importato %1").arg(i));
                 import->append(&record, 1);
+                import->keepExtras({{count + i, GameAnchor::of(record), Purchase{100 * i, {}, {}}, {}}});
             }
             import->commit();
-            return 0;
+            return import->extrasWritten() ? 0 : 5;
         }
         if (change.verb() == QLatin1String("ripresa")) {
             ArchiveFile reader;
             archive.openForReading(reader);
             return 0;
         }
+        if (change.verb() == QLatin1String("presta")) {
+            const QString title = seen[change.position() - 1];
+            archive.lend(change.position(), recordOf(title), loanOf(title));
+            return 0;
+        }
+    } catch (const StoreError& error) {
+        return error.reason() == StoreError::Reason::RecordChanged ? 1 : 3;
     } catch (const ArchiveError&) {
         return 3;
     }
@@ -127,11 +145,17 @@ void apply(Expected& state, const Change& change, const QStringList& seen)
     } else if (change.verb() == QLatin1String("salva")) {
         if (state.titles.value(position - 1) != seen[position - 1])
             return;
+        // A renamed game's rows follow it.
+        if (state.lent.removeOne(seen[position - 1]))
+            state.lent << seen[position - 1] + QStringLiteral(" bis");
         state.titles[position - 1] += QStringLiteral(" bis");
         state.slots[position - 1] = QStringLiteral("AB");
     } else if (change.verb() == QLatin1String("aggiungi")) {
         state.titles << change.newTitle();
         state.slots << QStringLiteral("AB");
+    } else if (change.verb() == QLatin1String("presta")) {
+        if (state.titles.value(position - 1) == seen[position - 1])
+            state.lent << seen[position - 1];
     } else if (change.verb() == QLatin1String("importa")) {
         for (int i = 1; i <= 3; ++i) {
             state.titles << QStringLiteral("Importato %1").arg(i);
@@ -228,13 +252,27 @@ void TestGameArchive::makeArchive(const Expected& state)
     const auto photos = expectedPhotos(ArchiveName, state.titles, state.slots);
     for (auto it = photos.begin(); it != photos.end(); ++it)
         QVERIFY(writeFile(photos_ + QLatin1Char('/') + it.key(), it.value()));
+    for (const QString& title : state.lent)
+        GameArchive(archive_).lend(int(state.titles.indexOf(title)) + 1, recordOf(title), loanOf(title));
 }
 
 void TestGameArchive::verify(const Expected& state)
 {
     QCOMPARE(readFile(archive_), archiveOf(state.titles));
     QCOMPARE(photoFiles(photos_), expectedPhotos(ArchiveName, state.titles, state.slots));
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Giochi.gdt"});
+    QStringList files{"Giochi.gdt"};
+    if (QFileInfo::exists(dir_->filePath(QStringLiteral("Giochi.registro.sqlite"))))
+        files << QStringLiteral("Giochi.registro.sqlite");
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), files);
+    // Each game's loan on it, and on no other (a game renamed since keeps its borrower).
+    const GameArchive archive(archive_);
+    for (int i = 0; i < state.titles.size(); ++i) {
+        const GameExtras extras = archive.extras(i + 1, recordOf(state.titles[i]));
+        QCOMPARE(extras.loanOut() ? extras.loanOut()->borrower : QString(),
+                 state.lent.contains(state.titles[i]) ? QStringLiteral("a ") + QString(state.titles[i]).remove(QStringLiteral(" bis"))
+                                                      : QString());
+    }
+    QVERIFY(archive.detachedGames().isEmpty());
 }
 
 void TestGameArchive::twoWorkstationsChangingAtOnce_data()
@@ -284,6 +322,23 @@ void TestGameArchive::twoWorkstationsChangingAtOnce_data()
     QTest::newRow("a committed deletion, then a save") << "elimina 5"
                                                        << "archivio sostituito"
                                                        << "salva 1" << true;
+    // The store's rows: a loan waits for a deletion, and is refused when its game moved.
+    QTest::newRow("no lock service: a deletion, then a loan of a game it moves")
+        << "elimina 2"
+        << "registro aggiornato"
+        << "presta 5" << false;
+    QTest::newRow("a deletion, then a loan of a game it moves") << "elimina 2"
+                                                                << "foto messa da parte"
+                                                                << "presta 5" << true;
+    QTest::newRow("no lock service: a loan, then a deletion before it") << "presta 5"
+                                                                       << "registro pronto"
+                                                                       << "elimina 2" << false;
+    QTest::newRow("a loan, then a deletion before it") << "presta 5"
+                                                       << "registro pronto"
+                                                       << "elimina 1" << true;
+    QTest::newRow("a renamed lent game, then a deletion") << "salva 4"
+                                                          << "registro aggiornato"
+                                                          << "elimina 1" << true;
 }
 
 void TestGameArchive::twoWorkstationsChangingAtOnce()
@@ -293,7 +348,8 @@ void TestGameArchive::twoWorkstationsChangingAtOnce()
     QFETCH(QString, second);
     QFETCH(bool, lockService);
     const Expected start{{"Gioco 1", "Gioco 2", "Gioco 3", "Gioco 4", "Gioco 5"},
-                         {"AB", "AB", "B", "AB", "A"}};
+                         {"AB", "AB", "B", "AB", "A"},
+                         {"Gioco 3", "Gioco 4"}};
     makeArchive(start);
     const QString stopped = dir_->filePath(QStringLiteral("primo-fermo"));
     const QString waiting = dir_->filePath(QStringLiteral("secondo-in-attesa"));
@@ -393,7 +449,7 @@ void TestGameArchive::importCrashAtEveryStep_data()
     // archive as it was before the import (with the bytes a damaged last record left), or with
     // every imported record.
     QTest::addColumn<int>("step");
-    for (int step = 0; step <= 6; ++step)
+    for (int step = 0; step <= 7; ++step)
         QTest::addRow("step %d", step) << step;
 }
 
@@ -403,6 +459,7 @@ void TestGameArchive::importCrashAtEveryStep()
     const QStringList titles{"Gioco 1", "Gioco 2"};
     const QByteArray before = archiveOf(titles) + QByteArray(100, 'x');
     QVERIFY(writeFile(archive_, before));
+    owner().lend(1, recordOf(titles[0]), loanOf(titles[0]));
     const QString archive = archive_;
     const int exit = brivanto::testing::runInChild(
         [&] {
@@ -422,8 +479,17 @@ void TestGameArchive::importCrashAtEveryStep()
     const QByteArray imported =
         archiveOf({"Gioco 1", "Gioco 2", "Importato 1", "Importato 2", "Importato 3"});
     QVERIFY2(after == before || after == imported, qPrintable(QString::number(after.size())));
-    QCOMPARE(after == imported, exit == 0 || step >= 5);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Giochi.gdt"});
+    // The import is done once its journal is gone: the step after the store took its rows.
+    QCOMPARE(after == imported, exit == 0 || step >= 6);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"Giochi.gdt", "Giochi.registro.sqlite"}));
+    // The prices paid came with the records, or went with them.
+    QCOMPARE(owner().extras(1, recordOf(titles[0])).loanOut()->borrower, QStringLiteral("a Gioco 1"));
+    for (int i = 1; i <= 3; ++i) {
+        const GameExtras extras = owner().extras(2 + i, recordOf(QStringLiteral("Importato %1").arg(i)));
+        QCOMPARE(extras.purchase.pricePaidCents, after == imported ? std::optional<std::int64_t>(100 * i) : std::nullopt);
+    }
+    QVERIFY(owner().detachedGames().isEmpty());
 }
 
 void TestGameArchive::importThatCannotBeUndoneSaysSo()

@@ -1,5 +1,6 @@
 #include "storage/ArchiveImport.h"
 #include "storage/ArchiveLockFile.h"
+#include "storage/FieldText.h"
 #include "storage/GameArchive.h"
 
 #include "DeletionFixture.h"
@@ -24,11 +25,19 @@ namespace {
 
 const QString ArchiveName = QStringLiteral("Giochi");
 
-// An archive's records and the photo files of its photo folder.
+// What the store shows on one record: its borrower, the price paid and how many values.
+QString rowsText(const QString& borrower, std::optional<std::int64_t> price = {}, qsizetype values = 0)
+{
+    return borrower + QLatin1Char('|') + (price ? QString::number(*price) : QString()) + QLatin1Char('|') +
+           QString::number(values);
+}
+
+// An archive's records, the photo files of its photo folder, and the store's rows on each record.
 struct Collection
 {
     QStringList titles;
     QMap<QString, QByteArray> photos;
+    QStringList rows;
 
     bool operator==(const Collection&) const = default;
 };
@@ -38,39 +47,57 @@ QString describe(const Collection& c)
     QStringList photos;
     for (auto it = c.photos.cbegin(); it != c.photos.cend(); ++it)
         photos << it.key() + QLatin1Char('=') + QString::fromUtf8(it.value());
-    return c.titles.join(QLatin1Char(',')) + QStringLiteral(" | ") + photos.join(QLatin1Char(','));
+    return c.titles.join(QLatin1Char(',')) + QStringLiteral(" | ") + photos.join(QLatin1Char(',')) +
+           QStringLiteral(" | ") + c.rows.join(QLatin1Char(','));
 }
 
-// A change as a test row names it: "salva 2", "aggiungi", "elimina 2", "importa".
+// A change as a test row names it: "salva 2", "aggiungi", "elimina 2", "importa", "presta 3".
+// With the store, the games named in `lent` are out before the change; a save then also gives the
+// game a market value, an import gives each imported game a price paid.
 struct Scenario
 {
     QString change;
     QStringList titles;
     QStringList slots; // the photos of each record: "AB", "A", ""...
+    QStringList lent;
 
     QString verb() const { return change.section(QLatin1Char(' '), 0, 0); }
     int position() const { return change.section(QLatin1Char(' '), 1, 1).toInt(); }
+    bool withStore() const { return !lent.isEmpty() || verb() == QLatin1String("presta"); }
 
-    Collection before() const { return {titles, expectedPhotos(ArchiveName, titles, slots)}; }
+    Collection before() const
+    {
+        QStringList rows;
+        for (const QString& title : titles)
+            rows << rowsText(lent.contains(title) ? QStringLiteral("a ") + title : QString());
+        return {titles, expectedPhotos(ArchiveName, titles, slots), rows};
+    }
     Collection after() const
     {
-        QStringList t = titles, s = slots;
+        QStringList t = titles, s = slots, rows = before().rows;
         if (verb() == QLatin1String("salva")) {
             t[position() - 1] += QStringLiteral(" bis");
             s[position() - 1] = QStringLiteral("AB");
+            if (withStore())
+                rows[position() - 1] = rowsText(QStringLiteral("a ") + titles[position() - 1], {}, 1);
         } else if (verb() == QLatin1String("aggiungi")) {
             t << QStringLiteral("Nuovo");
             s << QStringLiteral("AB");
+            rows << rowsText({});
         } else if (verb() == QLatin1String("elimina")) {
             t.removeAt(position() - 1);
             s.removeAt(position() - 1);
+            rows.removeAt(position() - 1);
+        } else if (verb() == QLatin1String("presta")) {
+            rows[position() - 1] = rowsText(QStringLiteral("a ") + titles[position() - 1]);
         } else {
             for (int i = 1; i <= 3; ++i) {
                 t << QStringLiteral("Importato %1").arg(i);
                 s << QString();
+                rows << (withStore() ? rowsText({}, 100 * i) : rowsText({}));
             }
         }
-        return {t, expectedPhotos(ArchiveName, t, s)};
+        return {t, expectedPhotos(ArchiveName, t, s), rows};
     }
     // The photos that must be somewhere after the change: a deleted game's.
     QList<QByteArray> keptPhotos() const
@@ -83,11 +110,20 @@ struct Scenario
     }
 };
 
-GameRecord recordOf(const QString& title)
+GameRecord recordOf(const QString& title, const QString& value = {})
 {
     GameRecord record;
     std::memcpy(&record, recordBytes(title).constData(), RecordSize);
+    textToField(value, record.marketValue);
     return record;
+}
+
+Loan loanTo(const QString& title)
+{
+    Loan loan;
+    loan.borrower = QStringLiteral("a ") + title;
+    loan.lentOn = QDate(2026, 12, 1);
+    return loan;
 }
 
 class StepsToRecorder : public ChangeSteps
@@ -129,20 +165,28 @@ void makeChange(const Scenario& scenario, const GameArchive& archive)
         const QString title = position ? scenario.titles[position - 1] + QStringLiteral(" bis") : QStringLiteral("Nuovo");
         const QByteArray loaded = position ? recordBytes(scenario.titles[position - 1]) : QByteArray();
         const SaveResult saved =
-            archive.saveRecord(position, loaded, recordOf(title), {photoOf(title, 'A'), photoOf(title, 'B')});
-        QVERIFY(saved.outcome != SaveOutcome::RecordChanged && saved.photosWritten);
+            archive.saveRecord(position, loaded, recordOf(title, scenario.withStore() ? QStringLiteral("5,00") : QString()),
+                               {photoOf(title, 'A'), photoOf(title, 'B')});
+        QVERIFY(saved.outcome != SaveOutcome::RecordChanged && saved.photosWritten && saved.storeUpdated);
     } else if (scenario.verb() == QLatin1String("elimina")) {
         const DeletionResult result =
             archive.deleteRecord(scenario.position(), recordBytes(scenario.titles[scenario.position() - 1]));
         QCOMPARE(result.outcome, DeletionOutcome::Deleted);
+        QVERIFY(result.storeRowsMoved);
+    } else if (scenario.verb() == QLatin1String("presta")) {
+        const QString title = scenario.titles[scenario.position() - 1];
+        archive.lend(scenario.position(), recordOf(title), loanTo(title));
     } else {
         auto import = archive.beginImport();
         import->begin();
         for (int i = 1; i <= 3; ++i) {
             const GameRecord record = recordOf(QStringLiteral("Importato %1").arg(i));
             import->append(&record, 1);
+            if (scenario.withStore())
+                import->keepExtras({{int(scenario.titles.size()) + i, GameAnchor::of(record), Purchase{100 * i, {}, {}}, {}}});
         }
         import->commit();
+        QVERIFY(import->extrasWritten());
     }
 }
 
@@ -191,6 +235,9 @@ public:
             GameRecord record;
             std::memcpy(&record, bytes.constData() + at, RecordSize);
             found.titles << fieldToText(record.name);
+            const GameExtras extras = GameArchive(archiveIn(root())).extras(found.titles.size(), record);
+            found.rows << rowsText(extras.loanOut() ? extras.loanOut()->borrower : QString(),
+                                   extras.purchase.pricePaidCents, extras.values.size());
         }
         found.photos = photoFiles(photosIn(root()));
         return found;
@@ -200,7 +247,12 @@ public:
     {
         if (readFile(archiveIn(root())).size() % qsizetype(RecordSize) != 0)
             return QStringLiteral("archive of %1 bytes").arg(readFile(archiveIn(root())).size());
-        const Collection found = read();
+        Collection found;
+        try {
+            found = read();
+        } catch (const StoreError& error) {
+            return QStringLiteral("store unreadable: ") + QString::fromUtf8(error.what());
+        }
         if (found != scenario.before() && found != scenario.after())
             return QStringLiteral("neither before nor after: ") + describe(found);
         int ignored = 0;
@@ -224,11 +276,13 @@ private:
 };
 
 // Makes the scenario's folder in `root` and runs `what` there under a recorder.
-Run record(const QString& root, const std::function<void(const GameArchive&)>& what, int dropSync = -1)
+Run record(const QString& root, const std::function<void(const GameArchive&)>& what, int dropSync = -1,
+           const QString& dropSyncsOf = {})
 {
     useTrashIn(root);
     Recorder recorder(root);
     recorder.dropSync(dropSync);
+    recorder.dropSyncsOf(dropSyncsOf);
     StepsToRecorder steps(recorder);
     GameArchive archive(archiveIn(root));
     archive.setChangeSteps(&steps);
@@ -246,6 +300,10 @@ void makeScenarioFolder(const QString& root, const Scenario& scenario)
     const auto photos = scenario.before().photos;
     for (auto it = photos.cbegin(); it != photos.cend(); ++it)
         writeFile(photosIn(root) + QLatin1Char('/') + it.key(), it.value());
+    const GameArchive archive(archiveIn(root));
+    for (int i = 0; i < scenario.titles.size(); ++i)
+        if (scenario.lent.contains(scenario.titles[i]))
+            archive.lend(i + 1, recordOf(scenario.titles[i]), loanTo(scenario.titles[i]));
 }
 
 // Every power cut of a run; the first broken rule, or nothing.
@@ -282,15 +340,16 @@ struct ScenarioFolder
         QFETCH(QString, change);
         QFETCH(QStringList, titles);
         QFETCH(QStringList, slots);
-        scenario = {change, titles, slots};
+        QFETCH(QStringList, lent);
+        scenario = {change, titles, slots, lent};
     }
 
     // Makes the folder afresh and runs the change under a recorder, leaving out sync `dropSync`.
-    Run runChange(int dropSync = -1) const
+    Run runChange(int dropSync = -1, const QString& dropSyncsOf = {}) const
     {
         makeScenarioFolder(root(), scenario);
         return record(
-            root(), [this](const GameArchive& archive) { makeChange(scenario, archive); }, dropSync);
+            root(), [this](const GameArchive& archive) { makeChange(scenario, archive); }, dropSync, dropSyncsOf);
     }
     QString root() const { return QFileInfo(dir.path()).canonicalFilePath(); }
 
@@ -305,28 +364,67 @@ class TestPowerCut : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The harness keeps what was synced by itself: the folders need not reach a disk, and a
+    // memory file system spares the many real syncs of every run.
+    void initTestCase()
+    {
+        if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+            qputenv("TMPDIR", "/dev/shm");
+    }
     void changesSurviveEveryPowerCut_data();
     void changesSurviveEveryPowerCut();
     void recoverySurvivesEveryPowerCut_data();
     void recoverySurvivesEveryPowerCut();
     void everySyncIsNeeded_data();
     void everySyncIsNeeded();
+    void theStoresSyncsAreNeeded_data();
+    void theStoresSyncsAreNeeded();
 
 private:
+    static void columns();
     static void scenarios();
+    static void archiveRows();
+    static void storeRows();
 };
 
-void TestPowerCut::scenarios()
+void TestPowerCut::columns()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("slots");
+    QTest::addColumn<QStringList>("lent");
+}
+
+void TestPowerCut::scenarios()
+{
+    columns();
+    archiveRows();
+    storeRows();
+}
+
+void TestPowerCut::archiveRows()
+{
     const QStringList titles{"Gioco 1", "Gioco 2", "Gioco 3", "Gioco 4"};
+    const QStringList none;
     QTest::newRow("a record saved again with its two photos")
-        << "salva 2" << titles << QStringList{"AB", "A", "", "B"};
-    QTest::newRow("a new record with two photos") << "aggiungi" << titles << QStringList{"AB", "A", "", "B"};
-    QTest::newRow("a deletion that moves photos") << "elimina 2" << titles << QStringList{"A", "AB", "B", "AB"};
-    QTest::newRow("an import") << "importa" << titles << QStringList{"A", "", "", ""};
+        << "salva 2" << titles << QStringList{"AB", "A", "", "B"} << none;
+    QTest::newRow("a new record with two photos") << "aggiungi" << titles << QStringList{"AB", "A", "", "B"} << none;
+    QTest::newRow("a deletion that moves photos") << "elimina 2" << titles << QStringList{"A", "AB", "B", "AB"} << none;
+    QTest::newRow("an import") << "importa" << titles << QStringList{"A", "", "", ""} << none;
+}
+
+// The store's rows on their games through the same changes.
+void TestPowerCut::storeRows()
+{
+    const QStringList titles{"Gioco 1", "Gioco 2", "Gioco 3", "Gioco 4"};
+    const QStringList none;
+    QTest::newRow("a lent game renamed, with a new value")
+        << "salva 2" << titles << QStringList{"", "A", "", ""} << titles;
+    QTest::newRow("a deletion that moves photos and loans")
+        << "elimina 2" << titles << QStringList{"A", "AB", "B", "AB"} << QStringList{"Gioco 1", "Gioco 2", "Gioco 4"};
+    QTest::newRow("an import with prices paid") << "importa" << titles << QStringList{"", "", "", ""} << titles;
+    QTest::newRow("the first loan makes the store") << "presta 3" << titles << QStringList{"", "", "", ""} << none;
+    QTest::newRow("a loan") << "presta 3" << titles << QStringList{"", "", "", ""} << QStringList{"Gioco 1"};
 }
 
 void TestPowerCut::changesSurviveEveryPowerCut_data()
@@ -387,7 +485,8 @@ void TestPowerCut::recoverySurvivesEveryPowerCut()
 
 void TestPowerCut::everySyncIsNeeded_data()
 {
-    scenarios();
+    columns();
+    archiveRows();
 }
 
 // Code without any one of its syncs breaks a rule on some power cut: no sync is there by chance,
@@ -405,6 +504,25 @@ void TestPowerCut::everySyncIsNeeded()
             unneeded << full.syncLabels[drop];
     }
     QVERIFY2(unneeded.isEmpty(), qPrintable(unneeded.join(QLatin1String("; "))));
+}
+
+void TestPowerCut::theStoresSyncsAreNeeded_data()
+{
+    columns();
+    storeRows();
+}
+
+// The store's own syncs follow SQLite's journal protocol (two of the journal before the store is
+// written, one of the store, the folder's for the journal's name), which is not judged one by one
+// above; but without them, some power cut loses or damages a change of the store: the harness sees
+// the store's writes as it sees the archive's.
+void TestPowerCut::theStoresSyncsAreNeeded()
+{
+    const ScenarioFolder folder;
+    const Run run = folder.runChange(-1, QStringLiteral(".registro.sqlite"));
+    QVERIFY(std::any_of(run.syncLabels.cbegin(), run.syncLabels.cend(),
+                        [](const QString& label) { return label.contains(QLatin1String(".registro.sqlite")); }));
+    QVERIFY(!firstBrokenRule(run, folder.scenario, true).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestPowerCut)

@@ -26,6 +26,13 @@ using namespace deletion_fixture;
 
 namespace {
 
+GameRecord recordOf(const QString& title)
+{
+    GameRecord record;
+    std::memcpy(&record, recordBytes(title).constData(), RecordSize);
+    return record;
+}
+
 const QString ArchiveName = QStringLiteral("Giochi");
 
 // "AB,-,A" -> {"AB", "", "A"}: the photo slots of each record.
@@ -120,6 +127,8 @@ private:
     void moveToCopyOfFolder();
     DeletionSteps stepsOfADeletion();
     void makeArchive(const QStringList& titles, const QStringList& slots);
+    void lend(const QStringList& titles, const QStringList& lent);
+    void verifyLoans(const QStringList& titles, const QStringList& lent);
     // The archive holds exactly `titles`, every record exactly its own photos, and no file of
     // the deletion's machinery is left.
     void verifyArchive(const QStringList& titles, const QStringList& slots);
@@ -221,8 +230,33 @@ void TestRecordDeletion::verifyArchive(const QStringList& titles, const QStringL
     QCOMPARE(QDir(photos_).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
              QFileInfo::exists(photos_ + QStringLiteral("/Eliminate")) ? QStringList{"Eliminate"}
                                                                        : QStringList());
-    QCOMPARE(QDir(base_).entryList(QDir::Files | QDir::Hidden), QStringList{"Giochi.gdt"});
+    QStringList files{"Giochi.gdt"};
+    if (QFileInfo::exists(base_ + QStringLiteral("/Giochi.registro.sqlite")))
+        files << QStringLiteral("Giochi.registro.sqlite");
+    QCOMPARE(QDir(base_).entryList(QDir::Files | QDir::Hidden), files);
     QCOMPARE(readFile(base_ + QStringLiteral("/Documenti_Allegati/regole.pdf")), QByteArray("regole"));
+}
+
+// The games of `lent` are out, each to "a <title>", before the deletion.
+void TestRecordDeletion::lend(const QStringList& titles, const QStringList& lent)
+{
+    for (const QString& title : lent) {
+        Loan loan;
+        loan.borrower = QStringLiteral("a ") + title;
+        loan.lentOn = QDate(2026, 12, 1);
+        owner().lend(int(titles.indexOf(title)) + 1, recordOf(title), loan);
+    }
+}
+
+// After it, each game still out is out to its own borrower, and nothing is detached.
+void TestRecordDeletion::verifyLoans(const QStringList& titles, const QStringList& lent)
+{
+    for (int i = 0; i < titles.size(); ++i) {
+        const GameExtras extras = owner().extras(i + 1, recordOf(titles[i]));
+        QCOMPARE(extras.loanOut() ? extras.loanOut()->borrower : QString(),
+                 lent.contains(titles[i]) ? QStringLiteral("a ") + titles[i] : QString());
+    }
+    QVERIFY(owner().detachedGames().isEmpty());
 }
 
 DeletionResult TestRecordDeletion::deleteAt(int position, const QString& title, ChangeSteps* steps)
@@ -423,6 +457,8 @@ void TestRecordDeletion::crashAtEveryStep()
     const QStringList titles = titlesOf(5);
     const QStringList slots = slotsOf(CrashPhotos);
     makeArchive(titles, slots);
+    const QStringList lent{titles[0], titles[1], titles[3]};
+    lend(titles, lent);
     const int exit = brivanto::testing::runInChild(
         [&] {
             ScriptedSteps steps;
@@ -439,9 +475,11 @@ void TestRecordDeletion::crashAtEveryStep()
     QVERIFY(count == 4 || count == 5);
     if (count == 5) {
         verifyArchive(titles, slots);
+        verifyLoans(titles, lent);
         QVERIFY(trashed().isEmpty());
     } else {
         verifyArchive(titles.mid(1), slots.mid(1));
+        verifyLoans(titles.mid(1), lent);
         QCOMPARE(trashed().size(), 2);
     }
 }
@@ -467,6 +505,8 @@ void TestRecordDeletion::crashWhileRecovering()
     const QStringList titles = titlesOf(5);
     const QStringList slots = slotsOf(CrashPhotos);
     makeArchive(titles, slots);
+    const QStringList lent{titles[0], titles[1], titles[3]};
+    lend(titles, lent);
     QCOMPARE(brivanto::testing::runInChild(
                  [&] {
                      ScriptedSteps steps;
@@ -492,6 +532,7 @@ void TestRecordDeletion::crashWhileRecovering()
              ScriptedSteps::StoppedExitCode);
     QCOMPARE(recordsAfterReopening(archive_), 4);
     verifyArchive(titles.mid(1), slots.mid(1));
+    verifyLoans(titles.mid(1), lent);
     QCOMPARE(trashed().size(), 2);
 }
 
