@@ -5,18 +5,21 @@
 #include <algorithm>
 
 namespace brivanto {
+namespace {
+
+struct ByPosition
+{
+    bool operator()(const StoredGame& a, const StoredGame& b) const { return a.position < b.position; }
+    bool operator()(const StoredGame& a, int position) const { return a.position < position; }
+    bool operator()(int position, const StoredGame& b) const { return position < b.position; }
+};
+
+} // namespace
 
 StoreRows::StoreRows(QList<StoredGame> games, int records) : games_(std::move(games))
 {
     games_.removeIf([records](const StoredGame& game) { return game.position < 1 || game.position > records; });
-    std::stable_sort(games_.begin(), games_.end(),
-                     [](const StoredGame& a, const StoredGame& b) { return a.position < b.position; });
-    // One index a position, so that a record finds its rows without a search.
-    first_.assign(std::size_t(std::max(records, 0)) + 2, 0);
-    for (const StoredGame& game : games_)
-        ++first_[std::size_t(game.position) + 1];
-    for (std::size_t p = 1; p < first_.size(); ++p)
-        first_[p] += first_[p - 1];
+    std::stable_sort(games_.begin(), games_.end(), ByPosition{});
 }
 
 StoreRows StoreRows::unreadable()
@@ -41,11 +44,10 @@ const StoredGame* StoreRows::of(const GameRecord& record, int position) const
 
 qsizetype StoreRows::find(const GameRecord& record, int position) const
 {
-    if (position < 1 || std::size_t(position) + 1 >= first_.size())
-        return -1;
-    for (std::uint32_t i = first_[std::size_t(position)]; i < first_[std::size_t(position) + 1]; ++i) {
-        if (games_[qsizetype(i)].anchor.matches(record))
-            return qsizetype(i);
+    const auto [from, to] = std::equal_range(games_.cbegin(), games_.cend(), position, ByPosition{});
+    for (auto game = from; game != to; ++game) {
+        if (game->anchor.matches(record))
+            return game - games_.cbegin();
     }
     return -1;
 }

@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <cstdint>
-#include <vector>
 
 namespace brivanto {
 
@@ -41,8 +39,7 @@ public:
 
 private:
     Reading reading_ = Reading::Read;
-    QList<StoredGame> games_;          // by position
-    std::vector<std::uint32_t> first_; // by position: where its rows start in games_
+    QList<StoredGame> games_; // by position
 };
 
 // The store beside the archive at `archivePath`, which holds `records` records: absent, read, or

@@ -99,7 +99,7 @@ class TestStoreStatistics : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void valueOnADayIsTheLatestEntryOnOrBeforeIt_data()
     {
         QTest::addColumn<QList<ValueEntry>>("values");
