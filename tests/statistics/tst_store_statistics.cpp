@@ -1,13 +1,20 @@
 // What the store beside an archive adds to the statistics, without a window: a game's value on a
 // day, the months of the value over time, prices paid against values, the games lent now and the
 // years of acquisition, each counted only on the record its rows still belong to.
+#include "report/PreparedReport.h"
 #include "statistics/CollectionStatistics.h"
+#include "statistics/StatisticsPage.h"
+#include "statistics/StatisticsReading.h"
 #include "statistics/StatisticsTable.h"
 #include "statistics/StoreStatistics.h"
 #include "statistics/ValueOverTime.h"
+#include "storage/ArchiveStore.h"
+#include "storage/GameArchive.h"
+#include "storage/ProgramFolder.h"
 
 #include "tests/statistics/StatisticsFixture.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace brivanto;
@@ -282,6 +289,63 @@ private Q_SLOTS:
         QCOMPARE(statistics->positions(Selection::ofGroup(ChartId::AcquisitionYear, 2)), (std::vector<int>{2, 4}));
         const std::vector<TableRow> rows = chartRows(*statistics, ChartId::AcquisitionYear, Measure::Value);
         QCOMPARE(rows.back().kind, GroupKind::NotGiven);
+    }
+
+    // An archive on disk with its store beside it, as the statistics screen reads it: a game lent, a
+    // purchase, a game whose rows an older copy of the program left on another game; then the
+    // printed page of the value over time, which carries the store's lines. A store damaged
+    // beyond reading is said, and the archive's figures still stand.
+    void storeBesideTheArchive()
+    {
+        QTemporaryDir folder;
+        setProgramFolderForTesting(folder.path());
+        const QString path = folder.filePath(QStringLiteral("Giochi.gdt"));
+        std::vector<GameRecord> records{
+            game({{"name", QStringLiteral("Azul")}, {"idCode", QStringLiteral("A1")}, {"marketValue", QStringLiteral("40,00")}}),
+            game({{"name", QStringLiteral("Brass")}, {"marketValue", QStringLiteral("12,50")}}),
+            game({{"name", QStringLiteral("Carcassonne")}, {"marketValue", QStringLiteral("20,00")}}),
+        };
+        QVERIFY(writeGames(path, records));
+        const GameArchive archive(path);
+        archive.setPurchase(1, records[0], {3000, QDate(2025, 3, 10), QStringLiteral("Fiera")});
+        archive.lend(2, records[1], {0, QStringLiteral("Marco"), QDate(2026, 12, 1), {}, {}, {}});
+        archive.setPurchase(3, records[2], {1, QDate(2000, 1, 1), {}});
+        records[2] = game({{"name", QStringLiteral("Cascadia")}, {"marketValue", QStringLiteral("99,00")}});
+        QVERIFY(writeGames(path, records));
+
+        const auto read = readStatistics(path, folder.filePath(QStringLiteral("Foto_Gioco")),
+                                         QStringLiteral("Giochi"), {}, Today.year(), Today);
+        QVERIFY(read && read->store());
+        const QStringList lines = read->store()->lines();
+        QCOMPARE(lines.mid(0, 3), (QStringList{"In prestito: 1 gioco, valore 12,50 \u20AC",
+                                              "Pagato: 30,00 \u20AC per 1 gioco; valore oggi: 40,00 \u20AC",
+                                              "Guadagno: 10,00 \u20AC (+33,3 %)"}));
+        QCOMPARE(read->groups(ChartId::ValueOverTime).front().label, QStringLiteral("marzo 2025"));
+        QCOMPARE(groupsOf(*read, ChartId::AcquisitionYear), (QStringList{"2025=1:4000", "(non indicato)=2:11150"}));
+
+        report::Report report =
+            makeStatisticsPage(*read, ChartId::ValueOverTime, Measure::Games,
+                               {QStringLiteral("Giochi"), QStringLiteral("tutto l'archivio"), {}, {}});
+        const report::PreparedReport& page = report.prepare();
+        QStringList printed;
+        for (const report::PlacedItem& item : page.pages.at(0).items) {
+            if (item.kind == report::ObjectKind::Text)
+                printed << item.lines.text().replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            QVERIFY(item.box.bottom() <= 10 + 277 + 0.01);
+        }
+        for (const QString& line : lines)
+            QVERIFY2(printed.contains(line), qPrintable(line));
+
+        QFile damaged(ArchiveStore::pathFor(path));
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+        const auto again = readStatistics(path, folder.filePath(QStringLiteral("Foto_Gioco")),
+                                          QStringLiteral("Giochi"), {}, Today.year(), Today);
+        QVERIFY(again && again->store());
+        QCOMPARE(again->figures().all.value, WideCents(15150));
+        QVERIFY(again->store()->lines().front().contains(QStringLiteral("non si possono leggere")));
+        setProgramFolderForTesting({});
     }
 
     // No store beside the archive: nothing said; one that cannot be read: said, the rest stands.
