@@ -119,6 +119,10 @@ void importCsvIntoEditor(RecordOnScreen& editor)
                                                             : platform::warning)(parent, outcome.message);
         return;
     }
+    if (outcome.extrasLost)
+        platform::warning(parent, QStringLiteral(
+                                      "I giochi sono stati importati, ma senza i prezzi pagati, le date di acquisto "
+                                      "e i valori: il registro accanto all'archivio non si pu\u00F2 aggiornare."));
     if (outcome.firstPosition > 0)
         showImportedRecord(editor, outcome.firstPosition);
 }

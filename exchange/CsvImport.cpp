@@ -146,8 +146,10 @@ ImportOutcome importCsvFile(const QString& csvPath, const GameArchive& target)
         if (!run.plan().ok())
             return failed(ImportOutcome::Failure::File, run.plan().error);
         const int after = archive.recordCount();
+        const bool bringsExtras = !extras.isEmpty();
         import->keepExtras(std::move(extras));
         import->commit();
+        outcome.extrasLost = bringsExtras && !import->extrasWritten();
         outcome.imported = after - before;
         outcome.firstPosition = outcome.imported > 0 ? before + 1 : 0;
     } catch (const ArchiveReadOnlyError&) {

@@ -4,12 +4,14 @@
 #include "exchange/CsvColumns.h"
 #include "exchange/CsvExport.h"
 #include "exchange/CsvImport.h"
+#include "storage/ArchiveStore.h"
 #include "storage/GameArchive.h"
 #include "storage/ProgramFolder.h"
 
 #include "tests/exchange/ExchangeFixture.h"
 #include "tests/support/CsvRows.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 using namespace brivanto;
@@ -133,10 +135,36 @@ private Q_SLOTS:
         const ImportOutcome outcome = importCsvFile(folder_.path("Origine.csv"), folder_.path("Nuovo.gdt"));
         QCOMPARE(outcome.failure, ImportOutcome::Failure::None);
         QCOMPARE(outcome.plan.purchases, 2);
+        QVERIFY(!outcome.extrasLost);
         QCOMPARE(purchaseAt(folder_.path("Nuovo.gdt"), 1), azul);
         QCOMPARE(purchaseAt(folder_.path("Nuovo.gdt"), 2), Purchase{});
         QCOMPARE(purchaseAt(folder_.path("Nuovo.gdt"), 3), Purchase{});
         QCOMPARE(purchaseAt(folder_.path("Nuovo.gdt"), 4), dixit);
+    }
+
+    // A store that cannot be read does not stop the export: the file is written with empty
+    // purchase columns, and the caller is told so.
+    // The same store on the way in: the games are imported, without what the store would keep, and
+    // the caller is told so.
+    void damagedStoreOutAndIn()
+    {
+        folder_.writeArchive("Danneggiato.gdt", {recordOf({"Azul", "A1"})});
+        const QString archive = folder_.path("Danneggiato.gdt");
+        const QByteArray damage(4096, 'x');
+        folder_.write(QFileInfo(ArchiveStore::pathFor(archive)).fileName(), damage);
+        QCOMPARE(exportArchiveCsv(archive, folder_.path("out.csv")), CsvExportStatus::WrittenWithoutPurchases);
+        const QList<QStringList> rows = csvRows(QString::fromUtf8(folder_.read("out.csv")), QLatin1Char(';'));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1].front(), QStringLiteral("Azul"));
+        QCOMPARE(rows[1].mid(CsvFirstPurchaseColumn), (QStringList{"", "", ""}));
+
+        folder_.write("bgg.csv", "objectname,objectid,pricepaid,acquisitiondate\r\nGo,188,12.50,2021-05-03\r\n");
+        const ImportOutcome outcome = importCsvFile(folder_.path("bgg.csv"), archive);
+        QCOMPARE(outcome.failure, ImportOutcome::Failure::None);
+        QCOMPARE(outcome.imported, 1);
+        QVERIFY(outcome.extrasLost);
+        QCOMPARE(folder_.readArchive("Danneggiato.gdt").size(), std::size_t(2));
+        QCOMPARE(folder_.read(QFileInfo(ArchiveStore::pathFor(archive)).fileName()), damage); // never overwritten
     }
 
     // Files of this program written before the purchase columns, and with them in another order or
