@@ -122,7 +122,8 @@ std::int64_t fileSize(const QString& path)
     return QFileInfo(path).size();
 }
 
-// The editor on screen; each opening of the archive runs until its first record is shown.
+// The editor on screen; each opening of the archive runs until its first record is shown, with
+// whatever the editor does at opening and for a record it shows.
 void openInEditor(benchmark::State& state, const QString& archive)
 {
     platform::testing::ScriptedPlatform platform;
@@ -132,8 +133,12 @@ void openInEditor(benchmark::State& state, const QString& archive)
     QCoreApplication::processEvents();
     auto* title = editor.findChild<QLineEdit*>(QStringLiteral("txtTitolo"));
     for (auto _ : state) {
-        editor.clearScreen();
+        // As the open-archive screen hands the archive over: the editor shown afresh, then its
+        // first record.
+        editor.hide();
         editor.setArchive(archive, ArchiveName);
+        editor.show();
+        editor.showFirstRecord();
         QCoreApplication::processEvents();
         if (title->text() != QStringLiteral("Gioco numero 0"))
             state.SkipWithError("the first record is not on screen");

@@ -201,7 +201,7 @@ void CollectionStatistics::add(const GameRecord& record, int position)
         __builtin_prefetch(reinterpret_cast<const void*>(ahead + offset));
     const GameSummary game = addFigures(record, position);
     if (tally_)
-        tally_->add(*storeRows_, record, position, game.cents, game.given, game.forSale);
+        tally_->keep(record, position, game.cents, game.given, game.forSale);
     Totals totals;
     totals.games = 1;
     totals.forSale = game.forSale ? 1 : 0;
@@ -354,10 +354,17 @@ void CollectionStatistics::finish(const PhotosPresent* photos)
     }
     finishMostValuable();
     if (tally_) {
+        tally_->match(*storeRows_);
         store_ = std::make_unique<StoreStatistics>(storeRows_->reading(), *tally_, today_);
         tally_.reset();
         storeRows_ = nullptr; // the caller's, and no longer needed
     }
+}
+
+void CollectionStatistics::matchStore()
+{
+    if (tally_)
+        tally_->match(*storeRows_);
 }
 
 void CollectionStatistics::countStore(const StoreRows& rows, QDate today)

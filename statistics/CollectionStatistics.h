@@ -127,8 +127,12 @@ public:
     void finish(const PhotosPresent* photos);
 
     // Counts the store's rows of the games added from now on, against their records: the months
-    // of the value over time run to `today`'s. `rows` stays with the caller until finish().
+    // of the value over time run to `today`'s. `rows` stays with the caller until finish(), and
+    // may be filled in while records are added, up to matchStore().
     void countStore(const StoreRows& rows, QDate today);
+    // Matches the games added so far with their rows, once the store has been read (on the thread
+    // that added them; finish() matches what is left).
+    void matchStore();
     // What the store adds; nothing when it was not counted.
     const StoreStatistics* store() const { return store_.get(); }
 

@@ -73,8 +73,6 @@ StatisticsReading::StatisticsReading(const QString& archivePath, const QString& 
 void StatisticsReading::read(Half& half, const RecordTest& covered)
 {
     try {
-        if (storeRead_.valid())
-            storeRead_.wait(); // each record is counted with its rows
         half.archive->seek(half.from);
         for (int index = half.from; index < half.to; ++index) {
             if (cancelled_)
@@ -84,6 +82,11 @@ void StatisticsReading::read(Half& half, const RecordTest& covered)
                 half.statistics->add(record, index + 1);
         }
         half.archive->close();
+        // The store has been read meanwhile on its own thread: this half's records find their rows.
+        if (storeRead_.valid()) {
+            storeRead_.wait();
+            half.statistics->matchStore();
+        }
     } catch (...) {
         // An archive that fails halfway (ArchiveError), memory that runs out, a cancelled reading.
         failed_ = true;

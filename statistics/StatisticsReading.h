@@ -28,8 +28,8 @@ using RecordTest = std::function<bool(const GameRecord&)>;
 // read once, on threads of their own while the photo folder is listed on another, so that the
 // caller's event loop keeps running: a large archive in two halves at once, whose statistics are
 // joined at the end. With a valid `today`, the store beside the archive is read at the same time and
-// its rows counted with their records (the months of the value over time run to today's); the
-// records wait for it. `finished` is called, on one of those threads (or at once, when the archive
+// its rows counted with their records (the months of the value over time run to today's); each half
+// matches its records with their rows once both are read. `finished` is called, on one of those threads (or at once, when the archive
 // cannot be opened), once all are done; result() then hands over what was read.
 class StatisticsReading
 {

@@ -7,18 +7,32 @@
 
 namespace brivanto::statistics {
 
-void StoreTally::add(const StoreRows& store, const GameRecord& record, int position, std::uint64_t cents,
-                     bool given, bool forSale)
+void StoreTally::keep(const GameRecord& record, int position, std::uint64_t cents, bool given, bool forSale)
 {
-    if (const StoredGame* rows = store.of(record, position)) {
-        games_.push_back({position, rows, cents, given, forSale});
-        return;
+    kept_.push_back({{position, nullptr, cents, given, forSale}, record.name, record.idCode});
+}
+
+void StoreTally::match(const StoreRows& store)
+{
+    // A record rebuilt from its anchor's fields, the rest left empty: all an anchor reads.
+    GameRecord anchorOnly{};
+    games_.reserve(games_.size() + kept_.size());
+    for (const Kept& kept : kept_) {
+        const Game& game = kept.game;
+        anchorOnly.name = kept.name;
+        anchorOnly.idCode = kept.idCode;
+        if (const StoredGame* rows = store.of(anchorOnly, game.position))
+            games_.push_back({game.position, rows, game.cents, game.given, game.forSale});
+        else
+            withoutRows_.add({1, game.forSale ? 1 : 0, game.given ? 0 : 1, game.cents,
+                              game.forSale ? game.cents : 0});
     }
-    withoutRows_.add({1, forSale ? 1 : 0, given ? 0 : 1, cents, forSale ? cents : 0});
+    kept_ = {};
 }
 
 void StoreTally::absorb(StoreTally&& later)
 {
+    kept_.insert(kept_.end(), later.kept_.begin(), later.kept_.end());
     games_.insert(games_.end(), later.games_.begin(), later.games_.end());
     withoutRows_.add(later.withoutRows_);
 }

@@ -12,7 +12,8 @@
 namespace brivanto::statistics {
 
 // The games covered, as the store's figures need them: those with rows of their own one by one,
-// the others only added up. Fed on the thread that reads their records.
+// the others only added up. Fed on the thread that reads their records, which keeps each record's
+// anchor while the store is still being read elsewhere, and matches them once it is.
 class StoreTally
 {
 public:
@@ -25,8 +26,10 @@ public:
         bool forSale = false;
     };
 
-    void add(const StoreRows& store, const GameRecord& record, int position, std::uint64_t cents, bool given,
-             bool forSale);
+    // A record covered, kept until match().
+    void keep(const GameRecord& record, int position, std::uint64_t cents, bool given, bool forSale);
+    // Each record kept on its rows in `store`, where their anchor matches it.
+    void match(const StoreRows& store);
     // The games of the records that follow this one's, read on another thread.
     void absorb(StoreTally&& later);
 
@@ -34,6 +37,15 @@ public:
     const Totals& withoutRows() const { return withoutRows_; }
 
 private:
+    // A record waiting for the store: what the figures need, and the two fields of its anchor as
+    // they lie in the record.
+    struct Kept
+    {
+        Game game;
+        decltype(GameRecord::name) name;
+        decltype(GameRecord::idCode) idCode;
+    };
+    std::vector<Kept> kept_;
     std::vector<Game> games_;
     Totals withoutRows_;
 };
