@@ -19,7 +19,9 @@ struct ByPosition
 StoreRows::StoreRows(QList<StoredGame> games, int records) : games_(std::move(games))
 {
     games_.removeIf([records](const StoredGame& game) { return game.position < 1 || game.position > records; });
-    std::stable_sort(games_.begin(), games_.end(), ByPosition{});
+    // The store gives them in order already: sorting is for any other source.
+    if (!std::is_sorted(games_.cbegin(), games_.cend(), ByPosition{}))
+        std::stable_sort(games_.begin(), games_.end(), ByPosition{});
 }
 
 StoreRows StoreRows::unreadable()

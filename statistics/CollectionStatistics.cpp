@@ -187,6 +187,8 @@ void CollectionStatistics::reserve(int records)
     values_.reserve(games);
     for (const auto& chart : charts_)
         chart->ofGame.reserve(games);
+    if (tally_)
+        tally_->reserve(games);
 }
 
 void CollectionStatistics::add(const GameRecord& record, int position)
@@ -372,6 +374,7 @@ void CollectionStatistics::countStore(const StoreRows& rows, QDate today)
     storeRows_ = &rows;
     today_ = today;
     tally_ = std::make_unique<StoreTally>();
+    tally_->reserve(positions_.capacity()); // the room reserve() made for the records
 }
 
 void CollectionStatistics::finishTextChart(FieldChart& chart)

@@ -26,6 +26,7 @@ public:
         bool forSale = false;
     };
 
+    void reserve(std::size_t records) { kept_.reserve(records); }
     // A record covered, kept until match().
     void keep(const GameRecord& record, int position, std::uint64_t cents, bool given, bool forSale);
     // Each record kept on its rows in `store`, where their anchor matches it.

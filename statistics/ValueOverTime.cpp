@@ -7,7 +7,11 @@ namespace brivanto::statistics {
 
 int monthNumber(QDate day)
 {
-    return day.year() * 12 + day.month() - 1;
+    // One conversion from the day number: a collection's entries are counted by the million.
+    int year = 0;
+    int month = 0;
+    day.getDate(&year, &month, nullptr);
+    return year * 12 + month - 1;
 }
 
 QDate lastDayOf(int month)
