@@ -12,7 +12,7 @@
 set -euo pipefail
 . "$(dirname "$0")/build_benchmark.sh"
 build_benchmark bench_archive_visit bench_search bench_export bench_csv bench_delete bench_save_record \
-    bench_statistics bench_lookup Brivanto brivanto_password_file_generated bench_startup_minimal
+    bench_statistics bench_store bench_lookup Brivanto brivanto_password_file_generated bench_startup_minimal
 repetitions=${REPETITIONS:-9}
 [ "$repetitions" -ge 9 ] || { echo "REPETITIONS must be at least 9" >&2; exit 1; }
 if [ -n "${BENCH_LOGS:-}" ]; then
@@ -38,6 +38,8 @@ fi
 QT_QPA_PLATFORM=offscreen run bench_search \
     'PlainSequentialRead|OneFilterSearch|NoFilterSearch|DoubleClickRescan|ForSaleListOnScreen'
 run bench_statistics '^(PlainSequentialRead|AllFiguresAndGroups)/real_time$'
+QT_QPA_PLATFORM=offscreen run bench_store \
+    '^(EditorOpensWithStore|EditorOpensWithoutStore|PlainReadArchiveAndStore|ValueOverTime)/real_time$'
 run bench_export
 run bench_csv 'ExportCsv|ReadArchiveThenWriteCsv|ImportCsvIntoEmptyArchive|ReadFileAndWriteArchiveBytes'
 run bench_delete '/100000'

@@ -3,9 +3,9 @@
 #include "collection/MarketValue.h"
 #include "exchange/BoardGameGeekValues.h"
 #include "exchange/CsvReader.h"
+#include "exchange/PurchaseText.h"
 #include "storage/FieldText.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cstring>
@@ -18,7 +18,7 @@ constexpr std::array<const char*, BoardGameGeekColumns::ColumnCount> ColumnNames
     "maxplayers", "playingtime",        "minplaytime",       "maxplaytime",   "bggrecagerange",
     "avgweight",  "version_publishers", "version_languages", "conditiontext", "invlocation",
     "comment",    "privatecomment",     "currvalue",         "cv_currency",   "fortrade",
-    "own"};
+    "own",        "pricepaid",          "pp_currency",       "acquisitiondate", "acquiredfrom"};
 
 // The notes' lines, one after the other.
 QString withNote(const QString& notes, const QString& line)
@@ -26,15 +26,6 @@ QString withNote(const QString& notes, const QString& line)
     if (notes.isEmpty() || line.isEmpty())
         return notes + line;
     return notes + QStringLiteral(" / ") + line;
-}
-
-// Comments may run over several lines; the editor's fields hold one.
-QString oneLine(const QString& text)
-{
-    QString line = text;
-    static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
-    line.replace(breaks, QStringLiteral(" "));
-    return trimmed(line);
 }
 
 } // namespace
@@ -57,7 +48,7 @@ std::optional<BoardGameGeekColumns> BoardGameGeekColumns::fromHeading(const CsvR
 }
 
 bool boardGameGeekRecord(const CsvReader& row, const BoardGameGeekColumns& columns, TextEncoding encoding,
-                         GameRecord& record, BoardGameGeekCounts& counts)
+                         GameRecord& record, Purchase& purchase, BoardGameGeekCounts& counts)
 {
     const auto value = [&](BoardGameGeekColumns::Column column) {
         return fileText(row.field(columns.indexOf(column)), encoding);
@@ -73,6 +64,7 @@ bool boardGameGeekRecord(const CsvReader& row, const BoardGameGeekColumns& colum
     // A number cut short is another number ("-2200" would become "-220"): one that does not fit
     // leaves its field empty and goes whole into the notes, after the comments.
     QStringList numbersForNotes;
+    QStringList purchaseForNotes;
     const auto storeNumber = [&](auto& field, const QString& text, const QString& label) {
         if (fitsField(text, field.capacity))
             store(field, text);
@@ -98,6 +90,17 @@ bool boardGameGeekRecord(const CsvReader& row, const BoardGameGeekColumns& colum
     marketValue.replace(QLatin1Char('.'), QLatin1Char(','));
     storeNumber(record.marketValue, normaliseMarketValue(marketValue), QStringLiteral("Valore"));
 
+    // The price paid, in euros only: another currency is kept in the notes as written.
+    const QString paidCurrency = value(C::PricePaidCurrency).trimmed().toUpper();
+    QString price = value(C::PricePaid);
+    if (!paidCurrency.isEmpty() && paidCurrency != QLatin1String("EUR") && !trimmed(price).isEmpty()) {
+        purchaseForNotes << QStringLiteral("Prezzo pagato: ") + trimmed(price) + QLatin1Char(' ') + paidCurrency;
+        price.clear();
+    }
+    PurchaseReading bought = readPurchase(price, value(C::AcquisitionDate), value(C::AcquiredFrom));
+    purchase = bought.purchase;
+    purchaseForNotes << bought.notes;
+
     store(record.language, value(C::Languages));
     storeNumber(record.complexity, complexityFromWeight(value(C::AverageWeight)), QStringLiteral(u"Complessit\u00E0"));
     storeNumber(record.players,
@@ -111,15 +114,12 @@ bool boardGameGeekRecord(const CsvReader& row, const BoardGameGeekColumns& colum
     store(record.condition, oneLine(value(C::Condition)));
     store(record.storagePlace, oneLine(value(C::Location)));
     QString notes = withNote(oneLine(value(C::Comment)), oneLine(value(C::PrivateComment)));
-    for (const QString& line : numbersForNotes) {
-        const QString longer = withNote(notes, line);
-        if (fitsField(longer, record.notes.capacity)) {
-            notes = longer;
-            ++counts.numbersInNotes;
-        } else {
-            ++counts.store.cutValues;
-        }
-    }
+    const auto keepInNotes = [&](const QStringList& lines, int& kept) {
+        for (const QString& line : lines)
+            ++(appendNote(notes, line, record.notes.capacity) ? kept : counts.store.cutValues);
+    };
+    keepInNotes(numbersForNotes, counts.numbersInNotes);
+    keepInNotes(purchaseForNotes, counts.purchaseInNotes);
     store(record.notes, notes);
     store(record.forSale, value(C::ForTrade).trimmed() == QLatin1String("1") ? ForSaleYes : ForSaleNo);
     return true;

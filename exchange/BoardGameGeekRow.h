@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ImportText.h"
+#include "storage/GameExtras.h"
 #include "storage/GameRecord.h"
 
 #include <array>
@@ -38,6 +39,10 @@ public:
         ValueCurrency,
         ForTrade,
         Own,
+        PricePaid,
+        PricePaidCurrency,
+        AcquisitionDate,
+        AcquiredFrom,
         ColumnCount
     };
 
@@ -56,14 +61,17 @@ struct BoardGameGeekCounts
     StoreCounts store;
     int otherCurrency = 0;  // market values left out because they are not in euros
     int numbersInNotes = 0; // numbers too long for their field, kept in the notes instead
+    int purchaseInNotes = 0; // prices and dates that cannot be read (or not in euros), kept in the notes
 };
 
 // The record of one row, as the editor would hold it after the user typed the game in. False
 // for a game the collector does not own (the row says own = 0; without the column every row is
 // owned). Values missing at the end of a short row are empty. A number too long for its field is
 // never cut into another number: the field stays empty and the notes get a line such as
-// "Anno: -2200", or, where the notes have no room for it, it counts as cut.
+// "Anno: -2200", or, where the notes have no room for it, it counts as cut. The purchase (price
+// paid in euros, date of acquisition, where from) goes to `purchase`; a price or date that cannot
+// be read, or a price in another currency, is left out of it and kept in the notes the same way.
 bool boardGameGeekRecord(const CsvReader& row, const BoardGameGeekColumns& columns, TextEncoding encoding,
-                         GameRecord& record, BoardGameGeekCounts& counts);
+                         GameRecord& record, Purchase& purchase, BoardGameGeekCounts& counts);
 
 } // namespace brivanto

@@ -12,6 +12,9 @@ const std::array<QString, CsvColumnCount>& csvColumnNames()
             n[index(field.field)] = QString::fromUtf16(field.csvColumn);
         n[CsvRecordColumnCount] = QStringLiteral("Foto 1");
         n[CsvRecordColumnCount + 1] = QStringLiteral("Foto 2");
+        n[CsvFirstPurchaseColumn] = QStringLiteral("Prezzo pagato: \u20AC");
+        n[CsvFirstPurchaseColumn + 1] = QStringLiteral("Data di acquisto");
+        n[CsvFirstPurchaseColumn + 2] = QStringLiteral("Acquistato da");
         return n;
     }();
     return names;

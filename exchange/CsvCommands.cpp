@@ -41,6 +41,13 @@ void exportCsvChosenByUser(QWidget* parent, const QString& archivePath, const QS
                               QStringLiteral("Le schede in archivio sono state esportate nel file CSV:\n\n") +
                                   QDir::toNativeSeparators(path));
         return;
+    case CsvExportStatus::WrittenWithoutPurchases:
+        platform::warning(parent,
+                          QStringLiteral("Le schede in archivio sono state esportate nel file CSV:\n\n") +
+                              QDir::toNativeSeparators(path) +
+                              QStringLiteral("\n\nAttenzione: i prezzi pagati e le date di acquisto non si possono "
+                                             "leggere, e le loro colonne sono rimaste vuote."));
+        return;
     case CsvExportStatus::ArchiveUnreadable:
         platform::error(parent, archiveAccessErrorText());
         return;
@@ -112,6 +119,10 @@ void importCsvIntoEditor(RecordOnScreen& editor)
                                                             : platform::warning)(parent, outcome.message);
         return;
     }
+    if (outcome.extrasLost)
+        platform::warning(parent, QStringLiteral(
+                                      "I giochi sono stati importati, ma senza i prezzi pagati, le date di acquisto "
+                                      "e i valori: il registro accanto all'archivio non si pu\u00F2 aggiornare."));
     if (outcome.firstPosition > 0)
         showImportedRecord(editor, outcome.firstPosition);
 }

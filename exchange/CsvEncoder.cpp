@@ -1,6 +1,7 @@
 #include "exchange/CsvEncoder.h"
 
 #include "exchange/CsvColumns.h"
+#include "exchange/PurchaseText.h"
 #include "platform/Windows1252.h"
 
 #include <algorithm>
@@ -214,13 +215,27 @@ char* CsvRowEncoder::PhotoColumn::put(char* out, const PhotosPresent& photos, in
     return std::copy(end.cbegin(), end.cend(), out);
 }
 
-CsvRowEncoder::CsvRowEncoder(const QString& archiveName, const PhotosPresent& photos)
-    : photos_(photos), photoA_(archiveName, 'A'), photoB_(archiveName, 'B')
-{}
+CsvRowEncoder::CsvRowEncoder(const QString& archiveName, const PhotosPresent& photos, const StoreRows* store)
+    : photos_(photos), photoA_(archiveName, 'A'), photoB_(archiveName, 'B'), store_(store)
+{
+    if (!store_)
+        return;
+    // Each purchase's columns made once: a record only finds its own and copies them.
+    purchaseCells_.reserve(std::size_t(store_->games().size()));
+    for (const StoredGame& game : store_->games()) {
+        const Purchase& bought = game.purchase;
+        QByteArray cells;
+        for (const QString& text :
+             {purchasePriceText(bought), purchaseDateText(bought.acquiredOn), bought.acquiredFrom})
+            cells += CsvSeparator + valueOfUtf8(text.toUtf8());
+        mostPurchaseBytes_ = std::max(mostPurchaseBytes_, std::size_t(cells.size()));
+        purchaseCells_.push_back(std::move(cells));
+    }
+}
 
 std::size_t CsvRowEncoder::mostRowBytes() const
 {
-    return MaxFieldBytes + photoA_.mostBytes() + photoB_.mostBytes() + 3;
+    return MaxFieldBytes + photoA_.mostBytes() + photoB_.mostBytes() + mostPurchaseBytes_ + 3;
 }
 
 char* CsvRowEncoder::put(char* out, const GameRecord& record, int position) const
@@ -233,6 +248,14 @@ char* CsvRowEncoder::put(char* out, const GameRecord& record, int position) cons
     out = photoA_.put(out, photos_, position);
     *out++ = CsvSeparator;
     out = photoB_.put(out, photos_, position);
+    const qsizetype rows = store_ ? store_->find(record, position) : -1;
+    if (rows >= 0) {
+        const QByteArray& cells = purchaseCells_[std::size_t(rows)];
+        out = std::copy(cells.cbegin(), cells.cend(), out);
+    } else {
+        for (int c = 0; c < CsvPurchaseColumnCount; ++c)
+            *out++ = CsvSeparator;
+    }
     *out++ = '\r';
     *out++ = '\n';
     return out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "collection/StoreRows.h"
+#include "exchange/CsvColumns.h"
 #include "storage/GameRecord.h"
 #include "storage/PhotoNames.h"
 
@@ -8,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace brivanto {
 
@@ -24,12 +27,14 @@ QByteArray csvHeadingRow();
 inline constexpr std::size_t CsvCopySlack = 16;
 
 // The rows of one archive's records: the 28 stored values, then the file names of the record's
-// photos in the photo folder, where there are any.
+// photos in the photo folder, where there are any, then the record's purchase.
 class CsvRowEncoder
 {
 public:
-    // `photos` tells which positions have photos, and stays with the caller.
-    CsvRowEncoder(const QString& archiveName, const PhotosPresent& photos);
+    // `photos` tells which positions have photos, and `store` (when given) the purchase of each
+    // record; both stay with the caller. A record whose rows in the store are not its own (their
+    // anchor does not match) gets empty purchase columns.
+    CsvRowEncoder(const QString& archiveName, const PhotosPresent& photos, const StoreRows* store = nullptr);
 
     // The most bytes one row can take.
     std::size_t mostRowBytes() const;
@@ -58,6 +63,9 @@ private:
     const PhotosPresent& photos_;
     PhotoColumn photoA_;
     PhotoColumn photoB_;
+    const StoreRows* store_;
+    std::vector<QByteArray> purchaseCells_; // by the store's game: its three columns, each after a ';'
+    std::size_t mostPurchaseBytes_ = CsvPurchaseColumnCount;
 };
 
 } // namespace brivanto

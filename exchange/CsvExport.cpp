@@ -4,6 +4,7 @@
 #include "exchange/CsvExport.h"
 
 #include "collection/PhotoFile.h"
+#include "collection/StoreRows.h"
 #include "exchange/CsvEncoder.h"
 #include "storage/ArchiveFile.h"
 #include "storage/ArchiveHalves.h"
@@ -120,7 +121,8 @@ QString defaultCsvExportPath(const QString& archiveName)
         .filePath(archiveName + QStringLiteral(".csv"));
 }
 
-bool writeArchiveCsv(QIODevice& device, ArchiveHalves& archive, const QString& archiveName)
+bool writeArchiveCsv(QIODevice& device, ArchiveHalves& archive, const QString& archiveName,
+                     const StoreRows* store)
 {
     const QByteArray heading = csvHeadingRow();
     // Rows are made in blocks of about a megabyte, written by a thread of their own while the next
@@ -135,7 +137,7 @@ bool writeArchiveCsv(QIODevice& device, ArchiveHalves& archive, const QString& a
     // A folder that cannot be read would export every game without its photos.
     if (!listing.ok)
         throw ArchiveError("photo folder cannot be read");
-    const CsvRowEncoder encoder(archiveName, listing.photos);
+    const CsvRowEncoder encoder(archiveName, listing.photos, store);
     const std::size_t maxRowBytes = std::max(std::size_t(heading.size()), encoder.mostRowBytes());
     // Read, not mapped: a disk or share that fails halfway is then an error to report, where a
     // mapping would end the program (and whatever the editor behind holds unsaved). A large
@@ -179,15 +181,19 @@ CsvExportStatus exportArchiveCsv(const QString& archivePath, const QString& csvP
 {
     try {
         ArchiveHalves archive(archivePath);
+        const StoreRows store = readStoreRows(archivePath, archive.count());
         QSaveFile file(csvPath);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return CsvExportStatus::FileNotWritten;
         // commit() of this Qt version does not notice a failed final flush: check it here.
-        if (!writeArchiveCsv(file, archive, QFileInfo(archivePath).completeBaseName()) || !file.flush()) {
+        if (!writeArchiveCsv(file, archive, QFileInfo(archivePath).completeBaseName(), &store) || !file.flush()) {
             file.cancelWriting();
             return CsvExportStatus::FileNotWritten;
         }
-        return file.commit() ? CsvExportStatus::Written : CsvExportStatus::FileNotWritten;
+        if (!file.commit())
+            return CsvExportStatus::FileNotWritten;
+        return store.reading() == StoreRows::Reading::Unreadable ? CsvExportStatus::WrittenWithoutPurchases
+                                                                : CsvExportStatus::Written;
     } catch (const ArchiveError&) {
         return CsvExportStatus::ArchiveUnreadable;
     }

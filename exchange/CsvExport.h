@@ -7,6 +7,7 @@ class QIODevice;
 namespace brivanto {
 
 class ArchiveHalves;
+class StoreRows;
 
 // Where the save dialog starts: <archive name>.csv in the user's documents folder.
 QString defaultCsvExportPath(const QString& archiveName);
@@ -15,13 +16,16 @@ QString defaultCsvExportPath(const QString& archiveName);
 // end of each row, a heading row, then one row per record in archive order. Values are written
 // as stored, blanks included; a value is put in double quotes (with '"' doubled) when it holds
 // ';', '"' or a control character (CR and LF among them), or begins or ends with a blank, so
-// that every spreadsheet program and this program's import read it back exactly. False when a
-// write fails; ArchiveError when the archive cannot be read.
-bool writeArchiveCsv(QIODevice& out, ArchiveHalves& archive, const QString& archiveName);
+// that every spreadsheet program and this program's import read it back exactly. Each record's
+// purchase comes from `store` where it is given. False when a write fails; ArchiveError when the
+// archive cannot be read.
+bool writeArchiveCsv(QIODevice& out, ArchiveHalves& archive, const QString& archiveName,
+                     const StoreRows* store = nullptr);
 
 enum class CsvExportStatus
 {
     Written,
+    WrittenWithoutPurchases, // the store beside the archive cannot be read: its columns are empty
     ArchiveUnreadable, // show archiveAccessErrorText()
     FileNotWritten     // the file could not be created or written; an earlier file stays whole
 };

@@ -119,10 +119,20 @@ ImportOutcome importCsvFile(const QString& csvPath, const GameArchive& target)
         std::size_t held = 0;
         bool more = run.start();
         bool appended = true;
+        // What the store keeps of each game brought: its purchase, and its market value as its
+        // first value over time.
+        QList<ArchiveImport::Extras> extras;
+        int brought = 0;
         while (more && appended) {
-            more = run.next(*reinterpret_cast<GameRecord*>(block.data() + held * RecordSize));
-            if (more)
+            auto* record = reinterpret_cast<GameRecord*>(block.data() + held * RecordSize);
+            more = run.next(*record);
+            if (more) {
                 ++held;
+                ++brought;
+                const std::optional<std::int64_t> value = marketValueCents(*record);
+                if (value || !run.purchase().isEmpty())
+                    extras.append({before + brought, GameAnchor::of(*record), run.purchase(), value});
+            }
             if (held == RecordsPerWrite || (!more && held > 0)) {
                 appended = appender.hand(block, held * RecordSize);
                 block.resize(RecordsPerWrite * RecordSize);
@@ -136,7 +146,10 @@ ImportOutcome importCsvFile(const QString& csvPath, const GameArchive& target)
         if (!run.plan().ok())
             return failed(ImportOutcome::Failure::File, run.plan().error);
         const int after = archive.recordCount();
+        const bool bringsExtras = !extras.isEmpty();
+        import->keepExtras(std::move(extras));
         import->commit();
+        outcome.extrasLost = bringsExtras && !import->extrasWritten();
         outcome.imported = after - before;
         outcome.firstPosition = outcome.imported > 0 ? before + 1 : 0;
     } catch (const ArchiveReadOnlyError&) {

@@ -40,6 +40,9 @@ struct ImportOutcome
     QString message;
     int imported = 0;
     int firstPosition = 0; // position of the first record appended, 0 when none was
+    // The purchases and market values of the games brought were not written to the store beside
+    // the archive (it cannot be read or written): the games are imported without them.
+    bool extrasLost = false;
     ImportPlan plan;       // what the import did, counted as the summary counted it
 };
 

@@ -1,6 +1,7 @@
 #include "exchange/ImportRun.h"
 
 #include "exchange/CsvColumns.h"
+#include "exchange/PurchaseText.h"
 #include "storage/FieldText.h"
 
 #include <QIODevice>
@@ -94,6 +95,7 @@ bool ImportRun::readHeading(char separator)
     headingFields_ = reader_->fieldCount();
     const auto& names = csvColumnNames();
     ownColumns_.fill(-1);
+    purchaseColumns_.fill(-1);
     int found = 0;
     for (int i = 0; i < std::min(headingFields_, int(CsvReader::MaxKeptFields)); ++i) {
         const QString name = fileText(reader_->field(i), encoding_);
@@ -102,6 +104,11 @@ bool ImportRun::readHeading(char separator)
                 ownColumns_[f] = i;
                 ++found;
             }
+        }
+        // Files written before the purchase columns have none: the purchase stays empty.
+        for (int p = 0; p < CsvPurchaseColumnCount; ++p) {
+            if (name == names[CsvFirstPurchaseColumn + p] && purchaseColumns_[p] < 0)
+                purchaseColumns_[p] = i;
         }
     }
     if (found == FieldCount) {
@@ -144,9 +151,12 @@ bool ImportRun::next(GameRecord& record)
                                    QStringLiteral("la riga ha %1 valori, ma l'intestazione ne ha %2.")
                                        .arg(reader_->fieldCount())
                                        .arg(headingFields_)));
-            BoardGameGeekCounts counts{
-                {plan_.cutValues, plan_.unmappableCharacters}, plan_.otherCurrency, plan_.numbersInNotes};
-            const bool owned = boardGameGeekRecord(*reader_, *boardGameGeek_, encoding_, record, counts);
+            BoardGameGeekCounts counts{{plan_.cutValues, plan_.unmappableCharacters},
+                                       plan_.otherCurrency,
+                                       plan_.numbersInNotes,
+                                       plan_.purchaseInNotes};
+            const bool owned =
+                boardGameGeekRecord(*reader_, *boardGameGeek_, encoding_, record, purchase_, counts);
             if (!owned) {
                 ++plan_.notOwned;
                 continue;
@@ -155,6 +165,7 @@ bool ImportRun::next(GameRecord& record)
             plan_.unmappableCharacters = counts.store.unmappableCharacters;
             plan_.otherCurrency = counts.otherCurrency;
             plan_.numbersInNotes = counts.numbersInNotes;
+            plan_.purchaseInNotes = counts.purchaseInNotes;
         }
         // Each row is a copy the collector owns: of the copies with one ID code, the archive takes
         // those beyond the ones it already holds, so that importing a file again adds nothing.
@@ -167,6 +178,7 @@ bool ImportRun::next(GameRecord& record)
             continue;
         }
         ++plan_.toImport;
+        plan_.purchases += purchase_.isEmpty() ? 0 : 1;
         return true;
     }
 }
@@ -182,7 +194,26 @@ bool ImportRun::ownRecord(GameRecord& record)
     }
     plan_.cutValues = counts.cutValues;
     plan_.unmappableCharacters = counts.unmappableCharacters;
+    ownPurchase(record);
     return true;
+}
+
+void ImportRun::ownPurchase(GameRecord& record)
+{
+    const auto column = [this](int p) {
+        return purchaseColumns_[p] < 0 ? QString() : fileText(reader_->field(purchaseColumns_[p]), encoding_);
+    };
+    PurchaseReading bought = readPurchase(column(0), column(1), column(2));
+    purchase_ = bought.purchase;
+    // What cannot be read goes to the notes, as the other values that do not fit their field.
+    QString notes = fieldToText(&record.notes.length, record.notes.capacity);
+    for (const QString& line : bought.notes)
+        ++(appendNote(notes, line, record.notes.capacity) ? plan_.purchaseInNotes : plan_.cutValues);
+    if (!bought.notes.isEmpty()) {
+        StoreCounts counts{plan_.cutValues, plan_.unmappableCharacters};
+        storeText(notes, &record.notes.length, record.notes.capacity, counts);
+        plan_.unmappableCharacters = counts.unmappableCharacters;
+    }
 }
 
 } // namespace brivanto

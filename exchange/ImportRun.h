@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/BoardGameGeekRow.h"
+#include "exchange/CsvColumns.h"
 #include "exchange/CsvReader.h"
 #include "exchange/CsvScan.h"
 
@@ -34,6 +35,8 @@ struct ImportPlan
     int numbersInNotes = 0; // numbers too long for their field, kept in the notes instead
     int unmappableCharacters = 0;
     int otherCurrency = 0;
+    int purchases = 0;       // games that bring a price paid, a date of acquisition or where from
+    int purchaseInNotes = 0; // prices and dates that cannot be read, kept in the notes instead
     bool readAsWindows1252 = false;
     bool ok() const { return error.isEmpty(); }
 };
@@ -57,12 +60,15 @@ public:
     bool start();
     // The next record to append; false at the end of the file or on an error (plan().error).
     bool next(GameRecord& record);
+    // The purchase of the record next() gave last; empty when the file has none.
+    const Purchase& purchase() const { return purchase_; }
     const ImportPlan& plan() const { return plan_; }
 
 private:
     bool fail(const QString& message);
     bool readHeading(char separator);
     bool ownRecord(GameRecord& record);
+    void ownPurchase(GameRecord& record);
 
     QIODevice& device_;
     ArchiveIds ids_;
@@ -72,6 +78,8 @@ private:
     int headingFields_ = 0;
     int unclosedHeadingLine_ = 0;
     std::array<int, FieldCount> ownColumns_{}; // this program's file: column of each record field
+    std::array<int, CsvPurchaseColumnCount> purchaseColumns_{}; // and of the purchase's, -1 without
+    Purchase purchase_;
     std::optional<BoardGameGeekColumns> boardGameGeek_;
 };
 

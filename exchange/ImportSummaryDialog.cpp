@@ -27,6 +27,10 @@ QStringList ImportSummaryDialog::summaryLines(const ImportPlan& plan)
                 plan.numbersInNotes);
     counted(QStringLiteral("Caratteri che l'archivio non pu\u00F2 contenere, sostituiti da \u00AB?\u00BB"),
             plan.unmappableCharacters);
+    counted(QStringLiteral("Acquisti registrati (prezzo pagato, data di acquisto o provenienza)"), plan.purchases);
+    if (plan.purchaseInNotes > 0)
+        counted(QStringLiteral("Prezzi o date di acquisto non leggibili, riportati nelle note"),
+                plan.purchaseInNotes);
     if (plan.otherCurrency > 0)
         counted(QStringLiteral("Valori di mercato non in euro, non importati"), plan.otherCurrency);
     if (plan.readAsWindows1252)

@@ -3,6 +3,8 @@
 #include "platform/Windows1252.h"
 #include "storage/FieldText.h"
 
+#include <QRegularExpression>
+
 #include <array>
 #include <cstring>
 
@@ -128,6 +130,23 @@ QString fileText(QByteArrayView value, TextEncoding encoding)
         return QString::fromUtf8(value);
     return platform::fromWindows1252(reinterpret_cast<const std::uint8_t*>(value.data()),
                                      std::size_t(value.size()));
+}
+
+QString oneLine(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    QString line = text;
+    line.replace(breaks, QStringLiteral(" "));
+    return trimmed(line);
+}
+
+bool appendNote(QString& notes, const QString& line, std::size_t capacity)
+{
+    const QString longer = notes.isEmpty() ? line : notes + QStringLiteral(" / ") + line;
+    if (!fitsField(longer, capacity))
+        return false;
+    notes = longer;
+    return true;
 }
 
 } // namespace brivanto

@@ -35,4 +35,12 @@ bool fitsField(QStringView text, std::size_t capacity);
 // A value of the file as text.
 QString fileText(QByteArrayView value, TextEncoding encoding);
 
+// A text that may run over several lines (a comment) as the editor's fields hold it: on one line,
+// each break and the blanks around it one blank, trimmed.
+QString oneLine(const QString& text);
+
+// Adds `line` to the notes (after " / " when they hold something) where the notes field of this
+// capacity still holds them whole; false, leaving them as they were, where it does not.
+bool appendNote(QString& notes, const QString& line, std::size_t capacity);
+
 } // namespace brivanto

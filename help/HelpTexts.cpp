@@ -123,7 +123,9 @@ const QStringList& overviewParagraphs()
             "esportato da Brivanto, oppure la collezione esportata da BoardGameGeek (nella pagina della "
             "propria collezione, il collegamento per esportarla in CSV). Della collezione si importano i "
             "soli giochi posseduti, con nome, codice ID, anno, giocatori, durata, età, complessità, "
-            "editore, lingua, stato, luogo, note e valore in euro; il genere resta da scrivere. Prima di "
+            "editore, lingua, stato, luogo, note e valore in euro; il genere resta da scrivere. Si importano "
+            "anche il prezzo pagato (in euro), la data di acquisto e la provenienza: un prezzo o una data "
+            "che non si leggono non vengono indovinati ma finiscono nelle note. Prima di "
             "scrivere, una finestra riassume quanti giochi verranno importati e quali verranno saltati, per "
             "esempio perché il loro codice ID è già in archivio: importare due volte lo stesso file non "
             "aggiunge nulla. Con \"Importa\" i giochi vengono aggiunti tutti insieme, o nessuno se qualcosa "
@@ -211,12 +213,15 @@ const QStringList& exportParagraphs()
             "dell'archivio, "
             "così come sono salvate, in un file CSV scelto dall'utente (in partenza il nome dell'archivio, "
             "nella cartella Documenti): una riga di intestazione con i nomi dei campi, poi una riga per "
-            "scheda, con i file allegati e i nomi delle due fotografie. I valori sono separati dal punto e "
+            "scheda, con i file allegati e i nomi delle due fotografie e, in fondo, tre colonne per "
+            "l'acquisto: il prezzo pagato (come 1234,50), la data di acquisto (come 03/12/2026) e la "
+            "provenienza. I valori sono separati dal punto e "
             "virgola e il file è in UTF-8, così che le lettere accentate arrivino intatte. Per vederlo in un "
             "foglio di calcolo senza che codici e numeri vengano trasformati, aprirlo con LibreOffice Calc o "
             "Excel scegliendo il punto e virgola come separatore e il tipo \"Testo\" per tutte le colonne. "
             "Lo "
-            "stesso file si reimporta con il pulsante \"Importa\" della scheda."),
+            "stesso file si reimporta con il pulsante \"Importa\" della scheda, come i file scritti prima "
+            "che esistessero le colonne dell'acquisto."),
     };
     return paragraphs;
 }
@@ -241,7 +246,10 @@ const QStringList& statisticsParagraphs()
             "di più e tanti che valgono di meno), i giochi in vendita con il loro valore, i giochi senza "
             "valore di mercato, quelli senza fotografia e quelli con difetti annotati. Il valore medio e il "
             "mediano riguardano i soli giochi con un valore. Un clic sulle ultime quattro cifre, o i tasti "
-            "Tab e Invio, elencano i rispettivi giochi."),
+            "Tab e Invio, elencano i rispettivi giochi. Quando l'archivio ha prestiti, acquisti o valori "
+            "registrati, sotto le cifre si leggono anche i giochi in prestito con il loro valore, il totale "
+            "pagato contro il valore di oggi degli stessi giochi, con il guadagno o la perdita in euro e in "
+            "percentuale, e quanti giochi restano fuori dal confronto perché non hanno il prezzo pagato."),
         // 3
         QStringLiteral(
             "I valori sono sommati al centesimo, così come la scheda li salva, con il punto fra le migliaia: "
@@ -254,7 +262,11 @@ const QStringList& statisticsParagraphs()
             "A sinistra si sceglie il grafico: genere, casa editrice, stato di conservazione, rarità, "
             "lingua, "
             "paese di origine, luogo di conservazione, decennio di uscita, numero di giocatori, durata della "
-            "partita, livello di complessità, età consigliata e i dieci giochi più preziosi. Sotto l'elenco "
+            "partita, livello di complessità, età consigliata, i dieci giochi più preziosi, il valore nel "
+            "tempo e il valore per anno di acquisto. Il valore nel tempo è il valore della collezione alla "
+            "fine di ogni mese, dal primo acquisto a oggi: ogni gioco conta dalla sua data di acquisto (o "
+            "dal primo valore registrato, se la data manca) con l'ultimo valore che aveva a fine mese; i "
+            "giochi senza data né valori registrati sono contati a parte. Sotto l'elenco "
             "si sceglie che cosa misurano le barre: il numero di giochi (Alt+N) oppure il loro valore di "
             "mercato (Alt+V). In ogni barra la parte blu sono i giochi non in vendita e quella arancione i "
             "giochi in vendita: i due colori si distinguono anche per chi non vede bene i colori e restano "

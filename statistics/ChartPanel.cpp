@@ -184,9 +184,9 @@ void ChartPanel::showChart(ChartId chart)
     shown_.chart = chart;
     if (lstGrafici_->currentRow() != int(chart))
         lstGrafici_->setCurrentRow(int(chart));
-    // The most valuable are always measured by value.
-    optGiochi_->setEnabled(chart != ChartId::MostValuable);
-    optValore_->setEnabled(chart != ChartId::MostValuable);
+    // The most valuable and the value over time are always measured by value.
+    optGiochi_->setEnabled(measureChosen(chart));
+    optValore_->setEnabled(measureChosen(chart));
     if (changed || shown_.rows.empty())
         refreshChart(-1);
 }
@@ -220,7 +220,9 @@ void ChartPanel::refreshChart(int keepGroup)
     lblGrafico_->setText(caption);
     grfBarre_->setAccessibleName(QStringLiteral("Grafico: ") + caption);
     tblTabella_->setAccessibleName(QStringLiteral("Tabella: ") + QString::fromUtf16(info.title));
-    lblNota_->setVisible(!CollectionStatistics::groupsArePartition(shown_.chart));
+    lblNota_->setText(chartNote(shown_.chart));
+    lblNota_->setAccessibleName(lblNota_->text());
+    lblNota_->setVisible(!lblNota_->text().isEmpty());
 
     int bar = 0;
     for (std::size_t r = 0; r < shown_.rows.size(); ++r) {

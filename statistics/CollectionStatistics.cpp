@@ -4,6 +4,7 @@
 #include "statistics/FieldReadings.h"
 #include "statistics/GroupKey.h"
 #include "statistics/SpellingTable.h"
+#include "statistics/StoreStatistics.h"
 #include "storage/PhotoNames.h"
 
 #include <algorithm>
@@ -136,7 +137,7 @@ struct CollectionStatistics::FieldChart
 CollectionStatistics::CollectionStatistics(int currentYear) : currentYear_(currentYear)
 {
     for (const ChartInfo& info : Charts) {
-        if (info.grouping != Grouping::MostValuable)
+        if (groupsAField(info.grouping))
             charts_.push_back(std::make_unique<FieldChart>(info));
     }
 }
@@ -171,6 +172,8 @@ std::uint32_t CollectionStatistics::classify(const FieldChart& chart, const std:
             return std::uint32_t(*age);
         return NotRecognisedCode;
     case Grouping::MostValuable:
+    case Grouping::ValueOverTime:
+    case Grouping::AcquisitionYear:
         break;
     }
     return NotRecognisedCode;
@@ -184,6 +187,8 @@ void CollectionStatistics::reserve(int records)
     values_.reserve(games);
     for (const auto& chart : charts_)
         chart->ofGame.reserve(games);
+    if (tally_)
+        tally_->reserve(games);
 }
 
 void CollectionStatistics::add(const GameRecord& record, int position)
@@ -197,6 +202,8 @@ void CollectionStatistics::add(const GameRecord& record, int position)
     for (const std::size_t offset : PrefetchedOffsets)
         __builtin_prefetch(reinterpret_cast<const void*>(ahead + offset));
     const GameSummary game = addFigures(record, position);
+    if (tally_)
+        tally_->keep(record, position, game.cents, game.given, game.forSale);
     Totals totals;
     totals.games = 1;
     totals.forSale = game.forSale ? 1 : 0;
@@ -238,6 +245,8 @@ std::uint32_t CollectionStatistics::spellingOf(FieldChart& chart, const std::uin
 void CollectionStatistics::absorb(CollectionStatistics&& later)
 {
     figures_.all.add(later.figures_.all);
+    if (tally_ && later.tally_)
+        tally_->absorb(std::move(*later.tally_));
     positions_.insert(positions_.end(), later.positions_.begin(), later.positions_.end());
     flags_.insert(flags_.end(), later.flags_.begin(), later.flags_.end());
     values_.insert(values_.end(), later.values_.begin(), later.values_.end());
@@ -346,6 +355,26 @@ void CollectionStatistics::finish(const PhotosPresent* photos)
             finishOrdinalChart(*chart);
     }
     finishMostValuable();
+    if (tally_) {
+        tally_->match(*storeRows_);
+        store_ = std::make_unique<StoreStatistics>(storeRows_->reading(), *tally_, today_);
+        tally_.reset();
+        storeRows_ = nullptr; // the caller's, and no longer needed
+    }
+}
+
+void CollectionStatistics::matchStore()
+{
+    if (tally_)
+        tally_->match(*storeRows_);
+}
+
+void CollectionStatistics::countStore(const StoreRows& rows, QDate today)
+{
+    storeRows_ = &rows;
+    today_ = today;
+    tally_ = std::make_unique<StoreTally>();
+    tally_->reserve(positions_.capacity()); // the room reserve() made for the records
 }
 
 void CollectionStatistics::finishTextChart(FieldChart& chart)
@@ -447,6 +476,8 @@ void CollectionStatistics::finishOrdinalChart(FieldChart& chart)
             break;
         case Grouping::Text:
         case Grouping::MostValuable:
+        case Grouping::ValueOverTime:
+        case Grouping::AcquisitionYear:
             break;
         }
         chart.groupOfCode[code] = int(chart.groups.size());
@@ -480,6 +511,10 @@ const std::vector<ChartGroup>& CollectionStatistics::groups(ChartId chart) const
 {
     if (chart == ChartId::MostValuable)
         return mostValuable_;
+    if (!groupsAField(chartInfo(chart).grouping)) {
+        static const std::vector<ChartGroup> none;
+        return store_ ? store_->groups(chart) : none;
+    }
     return charts_[std::size_t(chart)]->groups;
 }
 
@@ -518,6 +553,8 @@ std::vector<int> CollectionStatistics::positions(const Selection& selection) con
         }
         return found;
     }
+    if (!groupsAField(chartInfo(selection.chart).grouping) && selection.chart != ChartId::MostValuable)
+        return store_ ? store_->positions(selection.chart, selection.group, positions_) : found;
     if (selection.chart == ChartId::MostValuable) {
         if (selection.group >= 0 && std::size_t(selection.group) < valuable_.size())
             found.push_back(valuable_[std::size_t(selection.group)].position);
@@ -558,6 +595,9 @@ bool CollectionStatistics::belongs(const GameRecord& record, const Selection& se
         }
         return false;
     }
+    // The store's rows are not read again: a game listed from its charts is taken as read.
+    if (!groupsAField(chartInfo(selection.chart).grouping) && selection.chart != ChartId::MostValuable)
+        return true;
     if (selection.chart == ChartId::MostValuable) {
         if (selection.group < 0 || std::size_t(selection.group) >= valuable_.size())
             return false;

@@ -4,6 +4,7 @@
 #include "statistics/StatisticCharts.h"
 #include "storage/GameRecord.h"
 
+#include <QDate>
 #include <QString>
 
 #include <array>
@@ -15,7 +16,14 @@ namespace brivanto {
 struct PhotosPresent;
 }
 
+namespace brivanto {
+class StoreRows;
+}
+
 namespace brivanto::statistics {
+
+class StoreTally;
+class StoreStatistics;
 
 // What a group, a chart or the whole collection adds up to.
 struct Totals
@@ -118,6 +126,16 @@ public:
     // photos (none: every game counts as without one).
     void finish(const PhotosPresent* photos);
 
+    // Counts the store's rows of the games added from now on, against their records: the months
+    // of the value over time run to `today`'s. `rows` stays with the caller until finish(), and
+    // may be filled in while records are added, up to matchStore().
+    void countStore(const StoreRows& rows, QDate today);
+    // Matches the games added so far with their rows, once the store has been read (on the thread
+    // that added them; finish() matches what is left).
+    void matchStore();
+    // What the store adds; nothing when it was not counted.
+    const StoreStatistics* store() const { return store_.get(); }
+
     const Figures& figures() const { return figures_; }
     // The groups of a chart, in the chart's order: the values (by number of games for a text
     // field, in their natural order for years, players, lengths and ages, by value for the most
@@ -125,7 +143,11 @@ public:
     const std::vector<ChartGroup>& groups(ChartId chart) const;
     // Whether the games of the chart's groups add up to the whole: not for the numbers of
     // players, where a game for two to four counts in three groups.
-    static bool groupsArePartition(ChartId chart) { return chart != ChartId::Players; }
+    // Nor for the value over time, where a game counts in every month from its first on.
+    static bool groupsArePartition(ChartId chart)
+    {
+        return chart != ChartId::Players && chart != ChartId::ValueOverTime;
+    }
 
     // The positions of the games a selection holds, in file order.
     std::vector<int> positions(const Selection& selection) const;
@@ -147,7 +169,6 @@ private:
         bool given = false;
         bool forSale = false;
     };
-    static constexpr int FieldChartCount = ChartCount - 1;
     GameSummary addFigures(const GameRecord& record, int position);
     // The spelling's number in the chart, a new spelling classified as it comes.
     std::uint32_t spellingOf(FieldChart& chart, const std::uint8_t* text, std::size_t size);
@@ -173,6 +194,10 @@ private:
     };
     std::vector<Valuable> valuable_; // the most valuable so far, highest first
     Figures figures_;
+    const StoreRows* storeRows_ = nullptr;
+    QDate today_;
+    std::unique_ptr<StoreTally> tally_;
+    std::unique_ptr<StoreStatistics> store_;
 };
 
 } // namespace brivanto::statistics

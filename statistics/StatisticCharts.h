@@ -22,9 +22,11 @@ enum class ChartId
     PlayingTime,
     Complexity,
     Age,
-    MostValuable
+    MostValuable,
+    ValueOverTime,  // from the store beside the archive
+    AcquisitionYear // from the store beside the archive
 };
-inline constexpr int ChartCount = 13;
+inline constexpr int ChartCount = 15;
 
 // How a chart makes its groups out of a field.
 enum class Grouping
@@ -34,15 +36,25 @@ enum class Grouping
     Players,     // each number of players the game can be played by, 1 to 7 and 8 or more
     PlayingTime, // the length of a game, in bands
     Age,         // the youngest recommended age
-    MostValuable // the ten games of highest market value, one a bar
+    MostValuable,    // the ten games of highest market value, one a bar
+    ValueOverTime,   // the collection's value at the end of each month
+    AcquisitionYear  // the year of acquisition
 };
+
+// Whether a chart groups a field of the record; the others group what the store holds, or the
+// games themselves.
+constexpr bool groupsAField(Grouping grouping)
+{
+    return grouping != Grouping::MostValuable && grouping != Grouping::ValueOverTime &&
+           grouping != Grouping::AcquisitionYear;
+}
 
 struct ChartInfo
 {
     ChartId id;
     const char16_t* title;   // as the list of charts and the printed page name it
     const char16_t* heading; // the table's first column
-    GameField field;         // unused for the ten most valuable
+    GameField field;         // unused where the grouping is not of a field
     Grouping grouping;
 };
 
@@ -71,6 +83,9 @@ inline constexpr std::array<ChartInfo, ChartCount> Charts{{
     fieldChart(ChartId::Age, GameField::recommendedAge, Grouping::Age),
     {ChartId::MostValuable, u"I dieci giochi pi\u00F9 preziosi", u"Gioco", GameField::name,
      Grouping::MostValuable},
+    {ChartId::ValueOverTime, u"Valore nel tempo", u"Fine del mese", GameField::name, Grouping::ValueOverTime},
+    {ChartId::AcquisitionYear, u"Valore per anno di acquisto", u"Anno di acquisto", GameField::name,
+     Grouping::AcquisitionYear},
 }};
 
 // Each chart stands at the place of its id, and every field whose descriptor has a chart is
@@ -84,7 +99,7 @@ consteval bool chartsCoverTheirFields()
     for (const GameFieldDescriptor& d : GameFields) {
         int charted = 0;
         for (const ChartInfo& chart : Charts)
-            charted += chart.grouping != Grouping::MostValuable && chart.field == d.field ? 1 : 0;
+            charted += groupsAField(chart.grouping) && chart.field == d.field ? 1 : 0;
         if (charted != (hasChart(d) ? 1 : 0))
             return false;
     }

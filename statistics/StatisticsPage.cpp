@@ -1,6 +1,7 @@
 #include "statistics/StatisticsPage.h"
 
 #include "platform/Formats.h"
+#include "statistics/StoreStatistics.h"
 
 #include <algorithm>
 
@@ -100,10 +101,20 @@ report::Report makeStatisticsPage(const CollectionStatistics& statistics, ChartI
         band.addText(QStringLiteral("txtValore%1").arg(i + 1), {x + 46, y, 45, 5}, value, figures[i].value);
     }
 
+    // What the store adds (loans, prices paid, the value over time), one line each; the chart
+    // moves down to make room.
+    const QStringList storeLines = statistics.store() ? statistics.store()->lines() : QStringList();
+    const double shift = storeLines.isEmpty() ? 0.0 : 3.0 + double(storeLines.size()) * 4.5;
+    if (!storeLines.isEmpty())
+        band.addShape({}, {0, 50, Width, shift - 1}, QColor(), QColor(0xB0, 0xBE, 0xC5));
+    for (qsizetype i = 0; i < storeLines.size(); ++i)
+        band.addText(QStringLiteral("txtArchivioExtra%1").arg(i + 1), {2, 51 + double(i) * 4.5, Width - 4, 4.5},
+                     value, storeLines[i]);
+
     // The chart's title and the columns of its rows.
     const ChartInfo& info = chartInfo(chart);
-    band.addShape({}, {0, 51, Width, 7}, HeadingFill, HeadingFill);
-    band.addText(QStringLiteral("txtGrafico"), {2, 52, Width - 4, 5.5},
+    band.addShape({}, {0, 51 + shift, Width, 7}, HeadingFill, HeadingFill);
+    band.addText(QStringLiteral("txtGrafico"), {2, 52 + shift, Width - 4, 5.5},
                  TextStyle{.family = Verdana, .points = 10, .bold = true, .colour = Ink},
                  QString(QString::fromUtf16(info.title) + (measure == Measure::Games
                                                                ? QStringLiteral(", per numero di giochi")
@@ -112,20 +123,23 @@ report::Report makeStatisticsPage(const CollectionStatistics& statistics, ChartI
     const TextStyle columnHeading{.family = Verdana, .points = 7, .bold = true, .colour = Grey};
     const TextStyle columnHeadingRight{
         .family = Verdana, .points = 7, .bold = true, .colour = Grey, .right = true};
-    band.addText({}, {1, 59.5, LabelWidth, 4}, columnHeading, headings[0]);
-    band.addText({}, {GamesColumn.left, 59.5, GamesColumn.width, 4}, columnHeadingRight, headings[1]);
-    band.addText({}, {ForSaleColumn.left, 59.5, ForSaleColumn.width, 4}, columnHeadingRight, headings[2]);
-    band.addText({}, {ValueColumn.left, 59.5, ValueColumn.width, 4}, columnHeadingRight,
+    const double headingsTop = 59.5 + shift;
+    band.addText({}, {1, headingsTop, LabelWidth, 4}, columnHeading, headings[0]);
+    band.addText({}, {GamesColumn.left, headingsTop, GamesColumn.width, 4}, columnHeadingRight, headings[1]);
+    band.addText({}, {ForSaleColumn.left, headingsTop, ForSaleColumn.width, 4}, columnHeadingRight,
+                 headings[2]);
+    band.addText({}, {ValueColumn.left, headingsTop, ValueColumn.width, 4}, columnHeadingRight,
                  QStringLiteral("Valore"));
-    band.addText({}, {ShareColumn.left, 59.5, ShareColumn.width, 4}, columnHeadingRight,
+    band.addText({}, {ShareColumn.left, headingsTop, ShareColumn.width, 4}, columnHeadingRight,
                  QStringLiteral("Quota"));
 
     // The rows: as many as the page holds, closer together when there are many.
     const std::vector<TableRow> rows = chartRows(statistics, chart, measure);
-    const auto room = std::size_t((RowsBottom - RowsTop) / SmallestPitch);
+    const double rowsTop = RowsTop + shift;
+    const auto room = std::size_t((RowsBottom - rowsTop) / SmallestPitch);
     const std::size_t printed = rows.size() <= room ? rows.size() : room - 1;
     const double pitch =
-        std::clamp((RowsBottom - RowsTop) / double(std::max<std::size_t>(printed, 1)), SmallestPitch, Pitch);
+        std::clamp((RowsBottom - rowsTop) / double(std::max<std::size_t>(printed, 1)), SmallestPitch, Pitch);
     WideCents longest = 1;
     for (const TableRow& row : rows)
         longest = std::max(longest, measureOf(row.totals, measure));
@@ -134,7 +148,7 @@ report::Report makeStatisticsPage(const CollectionStatistics& statistics, ChartI
     const double barHeight = std::min(4.5, pitch - 1.5);
     for (std::size_t r = 0; r < printed; ++r) {
         const TableRow& row = rows[r];
-        const double top = RowsTop + double(r) * pitch;
+        const double top = rowsTop + double(r) * pitch;
         const QString n = QString::number(r + 1);
         band.addText(QStringLiteral("txtGruppo") + n, {1, top, LabelWidth, pitch - 0.5}, label, row.label);
         const double length = BarLength * proportion(measureOf(row.totals, measure), longest);
@@ -156,7 +170,7 @@ report::Report makeStatisticsPage(const CollectionStatistics& statistics, ChartI
         band.addText({}, {ValueColumn.left, top, ValueColumn.width, pitch - 0.5}, figure, cells[3]);
         band.addText({}, {ShareColumn.left, top, ShareColumn.width, pitch - 0.5}, figure, cells[4]);
     }
-    double below = RowsTop + double(printed) * pitch + 2;
+    double below = rowsTop + double(printed) * pitch + 2;
     if (printed < rows.size()) {
         band.addText(
             QStringLiteral("txtAltriGruppi"), {1, below, Width - 2, 4.5},
@@ -175,11 +189,9 @@ report::Report makeStatisticsPage(const CollectionStatistics& statistics, ChartI
     band.addShape({}, {BarLeft + 35, below + 0.75, 3, 3}, ForSaleColour, ForSaleColour);
     band.addText(QStringLiteral("txtLegenda2"), {BarLeft + 39, below, 30, 4.5},
                  TextStyle{.family = Arial, .points = 8, .colour = Ink}, u"in vendita");
-    if (!CollectionStatistics::groupsArePartition(chart))
-        band.addText(
-            QStringLiteral("txtNota"), {1, below + 5, Width - 2, 4.5},
-            TextStyle{.family = Arial, .points = 8, .colour = Grey},
-            u"Un gioco per pi\u00F9 numeri di giocatori conta in ciascuno: le quote non fanno 100 %.");
+    if (const QString note = chartNote(chart); !note.isEmpty())
+        band.addText(QStringLiteral("txtNota"), {1, below + 5, Width - 2, 4.5},
+                     TextStyle{.family = Arial, .points = 8, .colour = Grey}, note);
 
     band.addText(QStringLiteral("txtPagina"), {0, FooterTop, Width, 6},
                  TextStyle{.family = Verdana,

@@ -11,7 +11,7 @@ namespace brivanto::statistics {
 
 StatisticsReading::StatisticsReading(const QString& archivePath, const QString& photoFolder,
                                      const QString& archiveName, RecordTest covered, int currentYear,
-                                     std::function<void()> finished)
+                                     std::function<void()> finished, QDate today)
     : finished_(std::move(finished))
 {
     int count = 0;
@@ -42,6 +42,18 @@ StatisticsReading::StatisticsReading(const QString& archivePath, const QString& 
         if (second_.statistics)
             second_.statistics->reserve(count - first_.to);
     }
+    if (today.isValid()) {
+        storeRows_ = std::make_unique<StoreRows>();
+        for (Half* half : {&first_, &second_}) {
+            if (half->statistics)
+                half->statistics->countStore(*storeRows_, today);
+        }
+        storeRead_ = storeDone_.get_future().share();
+        storeReader_ = std::thread([this, archivePath, count] {
+            *storeRows_ = readStoreRows(archivePath, count);
+            storeDone_.set_value();
+        });
+    }
     pending_ = second_.archive ? 3 : 2;
     first_.thread = std::thread([this, covered] { read(first_, covered); });
     if (second_.archive)
@@ -70,6 +82,11 @@ void StatisticsReading::read(Half& half, const RecordTest& covered)
                 half.statistics->add(record, index + 1);
         }
         half.archive->close();
+        // The store has been read meanwhile on its own thread: this half's records find their rows.
+        if (storeRead_.valid()) {
+            storeRead_.wait();
+            half.statistics->matchStore();
+        }
     } catch (...) {
         // An archive that fails halfway (ArchiveError), memory that runs out, a cancelled reading.
         failed_ = true;
@@ -85,7 +102,7 @@ StatisticsReading::~StatisticsReading()
 
 void StatisticsReading::join()
 {
-    for (std::thread* thread : {&first_.thread, &second_.thread, &lister_}) {
+    for (std::thread* thread : {&first_.thread, &second_.thread, &lister_, &storeReader_}) {
         if (thread->joinable())
             thread->join();
     }
@@ -111,9 +128,9 @@ std::unique_ptr<CollectionStatistics> StatisticsReading::result()
 
 std::unique_ptr<CollectionStatistics> readStatistics(const QString& archivePath, const QString& photoFolder,
                                                      const QString& archiveName, RecordTest covered,
-                                                     int currentYear)
+                                                     int currentYear, QDate today)
 {
-    StatisticsReading reading(archivePath, photoFolder, archiveName, std::move(covered), currentYear, {});
+    StatisticsReading reading(archivePath, photoFolder, archiveName, std::move(covered), currentYear, {}, today);
     return reading.result();
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "statistics/CollectionStatistics.h"
+#include "collection/StoreRows.h"
 #include "storage/GameRecord.h"
 
+#include <QDate>
 #include <QString>
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -24,13 +27,15 @@ using RecordTest = std::function<bool(const GameRecord&)>;
 // another program is waited for there, under the application's wait cursor); then each record is
 // read once, on threads of their own while the photo folder is listed on another, so that the
 // caller's event loop keeps running: a large archive in two halves at once, whose statistics are
-// joined at the end. `finished` is called, on one of those threads (or at once, when the archive
+// joined at the end. With a valid `today`, the store beside the archive is read at the same time and
+// its rows counted with their records (the months of the value over time run to today's); each half
+// matches its records with their rows once both are read. `finished` is called, on one of those threads (or at once, when the archive
 // cannot be opened), once all are done; result() then hands over what was read.
 class StatisticsReading
 {
 public:
     StatisticsReading(const QString& archivePath, const QString& photoFolder, const QString& archiveName,
-                      RecordTest covered, int currentYear, std::function<void()> finished);
+                      RecordTest covered, int currentYear, std::function<void()> finished, QDate today = {});
     ~StatisticsReading();
     StatisticsReading(const StatisticsReading&) = delete;
     StatisticsReading& operator=(const StatisticsReading&) = delete;
@@ -67,11 +72,15 @@ private:
     std::atomic<bool> cancelled_{false};
     bool opened_ = false;
     std::thread lister_;
+    std::unique_ptr<StoreRows> storeRows_;
+    std::promise<void> storeDone_;
+    std::shared_future<void> storeRead_;
+    std::thread storeReader_;
 };
 
 // The same, read to the end on the calling thread: for tests and tools.
 std::unique_ptr<CollectionStatistics> readStatistics(const QString& archivePath, const QString& photoFolder,
                                                      const QString& archiveName, RecordTest covered,
-                                                     int currentYear);
+                                                     int currentYear, QDate today = {});
 
 } // namespace brivanto::statistics

@@ -1,5 +1,7 @@
 #include "statistics/StatisticsScreen.h"
 
+#include "statistics/StoreStatistics.h"
+
 #include "collection/PhotoFile.h"
 #include "collection/RecordOnScreen.h"
 #include "help/Help.h"
@@ -16,6 +18,7 @@
 #include "statistics/GroupListScreen.h"
 #include "statistics/GroupListing.h"
 #include "statistics/StatisticsPage.h"
+#include "statistics/StoreStatistics.h"
 #include "storage/ArchiveFile.h"
 
 #include <QApplication>
@@ -75,11 +78,11 @@ bool StatisticsScreen::startReading()
 {
     if (reading_)
         return true;
+    const QDate today = platform::Clocks::current().now().date();
     auto reading = std::make_unique<StatisticsReading>(
-        editor_.archiveFile(), photoFolder(), editor_.archiveName(), coverage_.covered,
-        platform::Clocks::current().now().date().year(), [this] {
-            QMetaObject::invokeMethod(this, &StatisticsScreen::readingFinished, Qt::QueuedConnection);
-        });
+        editor_.archiveFile(), photoFolder(), editor_.archiveName(), coverage_.covered, today.year(),
+        [this] { QMetaObject::invokeMethod(this, &StatisticsScreen::readingFinished, Qt::QueuedConnection); },
+        today);
     if (!reading->isOpened())
         return false;
     reading_ = std::move(reading);
@@ -168,6 +171,11 @@ void StatisticsScreen::showStatistics()
         }
         spoken.append(figures[i].caption + QStringLiteral(": ") + figures[i].value);
     }
+    const QStringList storeLines = statistics_->store() ? statistics_->store()->lines() : QStringList();
+    lblArchivioExtra_->setText(storeLines.join(QLatin1Char('\n')));
+    lblArchivioExtra_->setAccessibleName(storeLines.join(QStringLiteral("; ")));
+    lblArchivioExtra_->setVisible(!storeLines.isEmpty());
+    spoken.append(storeLines);
     // What a screen reader says as the window opens.
     setAccessibleDescription(spoken.join(QStringLiteral("; ")) + QLatin1Char('.'));
     charts_->setStatistics(statistics_.get());

@@ -117,6 +117,7 @@ private:
     QLabel* lblCopertura_ = nullptr;
     QLabel* lblLettura_ = nullptr;
     QLabel* lblCambiato_ = nullptr;
+    QLabel* lblArchivioExtra_ = nullptr; // loans, prices paid, value over time
     std::array<QLabel*, 4> figureCaptions_{};
     std::array<QLabel*, 4> figureValues_{};
     std::array<QPushButton*, 4> figureButtons_{};

@@ -138,6 +138,11 @@ void StatisticsScreen::buildFigures()
                 listSubset(*figureLines(statistics_->figures())[std::size_t(i + 4)].games);
         });
     }
+    // What the store beside the archive adds: loans, prices paid against value, the months.
+    lblArchivioExtra_ = screenLabel(QStringLiteral("lblArchivioExtra"), {}, captionFont, panel);
+    lblArchivioExtra_->setWordWrap(true);
+    lblArchivioExtra_->hide();
+    grid->addWidget(lblArchivioExtra_, 3, 0, 1, 4);
     static_cast<QVBoxLayout*>(layout())->addWidget(panel);
 }
 

@@ -6,7 +6,25 @@ namespace brivanto::statistics {
 
 Measure chartMeasure(ChartId chart, Measure chosen)
 {
-    return chart == ChartId::MostValuable ? Measure::Value : chosen;
+    return chart == ChartId::MostValuable || chart == ChartId::ValueOverTime ? Measure::Value : chosen;
+}
+
+bool measureChosen(ChartId chart)
+{
+    return chartMeasure(chart, Measure::Games) == Measure::Games;
+}
+
+QString chartNote(ChartId chart)
+{
+    switch (chart) {
+    case ChartId::Players:
+        return QStringLiteral("Un gioco per pi\u00F9 numeri di giocatori conta in ciascuno: le quote non fanno 100 %.");
+    case ChartId::ValueOverTime:
+        return QStringLiteral("Ogni gioco conta dal mese dell'acquisto (o del primo valore registrato), "
+                              "al suo ultimo valore; la quota \u00E8 del valore di oggi.");
+    default:
+        return {};
+    }
 }
 
 WideCents measureOf(const Totals& totals, Measure measure)

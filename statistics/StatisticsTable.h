@@ -27,8 +27,13 @@ struct TableRow
     std::int64_t sharePermille = 0; // of the measure, of all the games covered
 };
 
-// The measure a chart is drawn by: the ten most valuable games always by value.
+// The measure a chart is drawn by: the ten most valuable games and the value over time always by
+// value.
 Measure chartMeasure(ChartId chart, Measure chosen);
+// Whether the user chooses what a chart's bars measure.
+bool measureChosen(ChartId chart);
+// What a chart's figures need said beneath it (a game counted in several groups); empty for most.
+QString chartNote(ChartId chart);
 // A row's measure: its games, or its value in cents.
 WideCents measureOf(const Totals& totals, Measure measure);
 

@@ -32,7 +32,8 @@ QByteArray rowWith(int index, const QByteArray& value, const QByteArray& photoA 
                    const QByteArray& photoB = {})
 {
     return QByteArray(index, ';') + value + QByteArray(FieldCount - index, ';') + photoA + ';' + photoB +
-           "\r\n";
+           ";;;\r\n"; // no purchase
+
 }
 
 // The row of `record` at `position`, made in exactly the room the encoder asks for; fails the test
@@ -160,8 +161,8 @@ void TestCsvEncoder::photoColumns()
 }
 
 // Every field full of what takes the most room (a leading blank asks for quotes, the euro sign takes
-// three bytes), and both photos under a long name that asks for quotes: the row still fits the
-// room the encoder announces.
+// three bytes), both photos under a long name that asks for quotes, and a purchase from a long
+// place of quotes and euro signs: the row still fits the room the encoder announces.
 void TestCsvEncoder::fullestRowFitsItsRoom()
 {
     GameRecord record{};
@@ -174,9 +175,15 @@ void TestCsvEncoder::fullestRowFitsItsRoom()
     const QByteArray archiveName = QByteArray(" \"").repeated(60);
     const QByteArray quotedName = QByteArray(" \"\"").repeated(60);
     const PhotosPresent photos{INT_MAX, {1}, {1}};
-    const CsvRowEncoder encoder(QString::fromUtf8(archiveName), photos);
-    expected += '"' + quotedName + "_Foto_A_2147483647.jpg\";\"" + quotedName +
-                "_Foto_B_2147483647.jpg\"\r\n";
+    StoredGame bought;
+    bought.position = INT_MAX;
+    bought.anchor = GameAnchor::of(record);
+    bought.purchase = {std::int64_t(1) << 52, QDate(2026, 12, 31), QStringLiteral(u"\"\u20AC").repeated(400)};
+    const StoreRows store({bought}, INT_MAX);
+    const CsvRowEncoder encoder(QString::fromUtf8(archiveName), photos, &store);
+    expected += '"' + quotedName + "_Foto_A_2147483647.jpg\";\"" + quotedName + "_Foto_B_2147483647.jpg\";" +
+                centsText(std::int64_t(1) << 52).toUtf8() + ";31/12/2026;\"" +
+                QByteArray("\"\"\xE2\x82\xAC").repeated(400) + "\"\r\n";
     QCOMPARE(encoded(encoder, record, INT_MAX), expected);
 }
 

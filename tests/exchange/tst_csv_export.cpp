@@ -22,13 +22,16 @@ const QByteArray Heading =
     "Et\xC3\xA0 consigliata;Durata media della partita;Stato conservazione;Luogo conservazione;Note;In "
     "vendita;"
     "Allegato 1;Allegato 2;Allegato 3;Descrizione allegato 1;Descrizione allegato 2;Descrizione allegato 3;"
-    "Foto 1;Foto 2\r\n";
+    "Foto 1;Foto 2;Prezzo pagato: \xE2\x82\xAC;Data di acquisto;Acquistato da\r\n";
+
+// The purchase columns of a record without a purchase.
+const QByteArray NoPurchase = ";;;";
 
 // The row of a record whose Titolo holds `title` exactly and whose other fields are empty but
 // InVendita ("No").
 QByteArray rowOf(const QByteArray& titleInCsv)
 {
-    return titleInCsv + QByteArray(";").repeated(21) + "No" + QByteArray(";").repeated(8) + "\r\n";
+    return titleInCsv + QByteArray(";").repeated(21) + "No" + QByteArray(";").repeated(8) + NoPurchase + "\r\n";
 }
 
 } // namespace
@@ -128,9 +131,9 @@ void TestCsvExport::photoColumnsNameTheRecordsPhotos()
     QCOMPARE(exportArchiveCsv(folder_.path("Mia;Raccolta.gdt"), folder_.path("out.csv")),
              CsvExportStatus::Written);
     const QByteArray empty = QByteArray(";").repeated(21) + "No" + QByteArray(";").repeated(7);
-    QCOMPARE(folder_.read("out.csv"), Heading + empty + ";\r\n" + empty +
-                                          "\"Mia;Raccolta_Foto_A_2.jpg\";\r\n" + empty +
-                                          ";\"Mia;Raccolta_Foto_B_3.jpg\"\r\n");
+    QCOMPARE(folder_.read("out.csv"), Heading + empty + ";" + NoPurchase + "\r\n" + empty +
+                                          "\"Mia;Raccolta_Foto_A_2.jpg\";" + NoPurchase + "\r\n" + empty +
+                                          ";\"Mia;Raccolta_Foto_B_3.jpg\"" + NoPurchase + "\r\n");
 }
 
 void TestCsvExport::photoNamesAreTheFilesOwn()
@@ -144,7 +147,8 @@ void TestCsvExport::photoNamesAreTheFilesOwn()
     QCOMPARE(exportArchiveCsv(folder_.path(name + ".gdt"), folder_.path("out.csv")), CsvExportStatus::Written);
     const QByteArray empty = QByteArray(";").repeated(21) + "No" + QByteArray(";").repeated(7);
     // A leading blank asks for quotes, as in any value.
-    QCOMPARE(folder_.read("out.csv"), Heading + empty + ";\"" + (name + "_Foto_B_1.jpg").toUtf8() + "\"\r\n");
+    QCOMPARE(folder_.read("out.csv"),
+             Heading + empty + ";\"" + (name + "_Foto_B_1.jpg").toUtf8() + "\"" + NoPurchase + "\r\n");
 }
 
 // A long archive, read in blocks of records and in two halves at once: every row in order, a full
@@ -164,7 +168,7 @@ void TestCsvExport::everyRecordOfALongArchive()
         const QByteArray notes = i % 2 ? '"' + QByteArray(qsizetype(marks), ';') + '"'
                                        : QByteArray("\xC3\xA8").repeated(qsizetype(marks));
         expected += "Gioco " + n + ";ID-" + n + ";Strategico;" + QByteArray(17, ';') + (marks ? notes : "") +
-                    ";" + QByteArray(6, ';') + QByteArray(250, letter) + ";;\r\n";
+                    ";" + QByteArray(6, ';') + QByteArray(250, letter) + ";;" + NoPurchase + "\r\n";
     }
     folder_.writeArchive("Lungo.gdt", records);
     QCOMPARE(exportArchiveCsv(folder_.path("Lungo.gdt"), folder_.path("Lungo.csv")), CsvExportStatus::Written);

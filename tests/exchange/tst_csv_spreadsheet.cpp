@@ -125,6 +125,7 @@ void TestCsvSpreadsheet::spreadsheetShowsEveryValue()
             expected << platform::fromWindows1252(stored + 1, stored[0]);
         }
         expected << (r == 0 ? "Giochi_Foto_A_1.jpg" : "") << "";
+        expected << "" << "" << ""; // no purchase
         // A line break inside a cell is one LF to the spreadsheet program: a value holding CRLF
         // shows the same two lines.
         expected.replaceInStrings("\r\n", "\n");

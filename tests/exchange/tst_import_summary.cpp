@@ -22,6 +22,8 @@ ImportPlan collectionPlan()
     plan.numbersInNotes = 5;
     plan.unmappableCharacters = 4;
     plan.otherCurrency = 1;
+    plan.purchases = 7;
+    plan.purchaseInNotes = 2;
     plan.readAsWindows1252 = true;
     return plan;
 }
@@ -62,6 +64,8 @@ void TestImportSummary::showsWhatTheImportWillDo()
                  "Valori tagliati alla lunghezza massima del campo: 1.",
                  "Valori numerici troppo lunghi per il loro campo, riportati nelle note: 5.",
                  "Caratteri che l'archivio non pu\u00F2 contenere, sostituiti da \u00AB?\u00BB: 4.",
+                 "Acquisti registrati (prezzo pagato, data di acquisto o provenienza): 7.",
+                 "Prezzi o date di acquisto non leggibili, riportati nelle note: 2.",
                  "Valori di mercato non in euro, non importati: 1.",
                  "Il file non \u00E8 in UTF-8: \u00E8 stato letto come Windows-1252 (la codifica dei "
                  "fogli di calcolo di Windows)."}));

@@ -9,6 +9,7 @@
 #include "statistics/GroupListing.h"
 #include "statistics/StatisticsPage.h"
 #include "statistics/StatisticsScreen.h"
+#include "storage/GameArchive.h"
 
 #include "tests/editor/EditorFixture.h"
 #include "tests/statistics/StatisticsFixture.h"
@@ -558,6 +559,36 @@ private Q_SLOTS:
         QCOMPARE(f.folder.platform.printing.requests().size(), 1);
         QVERIFY(!f.folder.platform.printing.requests().first().accepted);
         QCOMPARE(f.messages(), QStringList());
+    }
+
+    // What the store beside the archive adds: its lines under the figures, read out with them as
+    // the window opens; the value over time among the charts, always by value, with its note. An
+    // archive without a store shows no such lines.
+    void storeFiguresAndCharts()
+    {
+        Collection f;
+        {
+            const auto plain = f.screen();
+            QVERIFY(plain);
+            QVERIFY(!child<QLabel>(plain.get(), "lblArchivioExtra")->isVisibleTo(plain.get()));
+        }
+        const std::vector<GameRecord> games = sixGames();
+        GameArchive(f.archivePath()).setPurchase(1, games[0], {5000, QDate(2020, 5, 3), QStringLiteral("Fiera")});
+        const auto screen = f.screen();
+        QVERIFY(screen);
+        auto* lines = child<QLabel>(screen.get(), "lblArchivioExtra");
+        QVERIFY(lines->isVisibleTo(screen.get()));
+        const QString paid = QString::fromUtf8("Pagato: 50,00 € per 1 gioco; valore oggi: 100,00 €");
+        QVERIFY2(lines->text().contains(paid), qPrintable(lines->text()));
+        QVERIFY(screen->accessibleDescription().contains(paid));
+
+        child<QListWidget>(screen.get(), "lstGrafici")->setCurrentRow(int(ChartId::ValueOverTime));
+        QCOMPARE(screen->chart(), ChartId::ValueOverTime);
+        QCOMPARE(screen->shownChart().rows.front().label, QStringLiteral("maggio 2020"));
+        QCOMPARE(screen->shownChart().measure, Measure::Value);
+        QVERIFY(!child<QRadioButton>(screen.get(), "optGiochi")->isEnabled());
+        QVERIFY(child<QLabel>(screen.get(), "lblNota")->isVisibleTo(screen.get()));
+        QVERIFY(child<QLabel>(screen.get(), "lblNota")->text().startsWith(QStringLiteral("Ogni gioco conta")));
     }
 
     // A long chart on paper: the rows come closer together, and what still does not fit is told.
