@@ -41,6 +41,11 @@ const QString RecordMoved =
     QStringLiteral("Attenzione: la scheda \u00E8 stata modificata o spostata da un'altra postazione dopo che "
                    "\u00E8 stata visualizzata. Nessuna scheda \u00E8 stata eliminata.\r\n\r\nVisualizzare di "
                    "nuovo la scheda e, se necessario, ripetere l'eliminazione.");
+// The store could not follow: its rows stay where they were, detached from the records that moved.
+const QString StoreNotUpdatedOnDeletion = QStringLiteral(
+    "Attenzione: non \u00E8 stato possibile aggiornare il registro dei prestiti, degli acquisti e dei "
+    "valori dell'archivio. I dati delle schede successive a quella eliminata non sono pi\u00F9 "
+    "collegati ai loro giochi: si possono ricollegare dalla finestra dei prestiti.");
 const QString NotWholeRecords =
     QStringLiteral("Attenzione: la lunghezza dell'archivio non corrisponde a un numero intero di schede, "
                    "quindi l'archivio potrebbe essere danneggiato. Nessuna scheda \u00E8 stata eliminata.");
@@ -90,6 +95,8 @@ void RecordEditor::deleteShownRecord()
                 platform::warning(this, DeletedUnfinished);
             else
                 platform::information(this, result.photosKept > 0 ? Deleted + PhotosKept : Deleted);
+            if (!result.storeRowsMoved)
+                platform::warning(this, StoreNotUpdatedOnDeletion);
             return;
         case DeletionOutcome::RecordChanged:
             platform::warning(this, RecordMoved);

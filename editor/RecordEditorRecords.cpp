@@ -17,6 +17,11 @@
 namespace brivanto {
 namespace {
 const QString EmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
+const QString StoreNotUpdatedOnSave = QStringLiteral(
+    "Attenzione: la scheda \u00E8 stata salvata in archivio, ma non \u00E8 stato possibile aggiornare il "
+    "registro dei prestiti, degli acquisti e dei valori che l'accompagna: il nuovo valore di mercato "
+    "non compare nel valore nel tempo.\r\n\r\nAccertarsi di possedere i privilegi di scrittura nella "
+    "cartella del programma.");
 
 struct MandatoryField
 {
@@ -238,6 +243,10 @@ bool RecordEditor::saveRecord()
                                          "installazione del programma e premere di nuovo il pulsante "
                                          "di salvataggio."));
     }
+    // The store beside the archive could not follow the save: the new market value is missing
+    // from the values over time (the record itself is saved).
+    if (!saved.storeUpdated)
+        platform::warning(this, StoreNotUpdatedOnSave);
     // A purchase not stored keeps the user on the record, so that what was typed is not lost.
     return purchaseSaved;
 }

@@ -270,8 +270,6 @@ void ArchiveStore::prepare()
         version_ = int(version.integer(0));
     }
     if (version_ == 0 && writable_) {
-        // Larger pages than SQLite's 4 KiB: a store is mostly read whole, by the statistics.
-        execute("PRAGMA page_size=16384");
         Transaction transaction(*this);
         createTables();
         transaction.commit();

@@ -326,10 +326,14 @@ private Q_SLOTS:
         QVERIFY(!child<QPushButton>(&f.editor, "cmdPresta")->isEnabled());
         QVERIFY(!child<QPushButton>(&f.editor, "cmdRestituito")->isEnabled());
         QVERIFY(f.field("txtPrezzoPagato")->isReadOnly());
-        // The record itself is still saved as usual.
+        // The record itself is still saved as usual; its new value, which the store cannot take,
+        // is said to be missing.
         f.edit("txtNote")->setText(QStringLiteral("nota"));
+        f.edit("txtValore")->setText(QStringLiteral("25,00"));
         f.press("cmdSalva");
         QVERIFY(f.messages().contains(Overwritten));
+        QVERIFY2(f.messages().join(QLatin1Char('|')).contains(QStringLiteral("aggiornare il registro dei prestiti")),
+                 qPrintable(f.messages().join(QLatin1Char('|'))));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
     }

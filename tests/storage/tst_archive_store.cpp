@@ -342,7 +342,7 @@ private Q_SLOTS:
         makeArchive({QStringLiteral("A"), QStringLiteral("B")});
         const GameRecord a = recordOf(QStringLiteral("A"));
         archive().lend(1, a, loanTo(QStringLiteral("Marco"), clock_.today));
-        for (int i = 0; i < 200; ++i) // enough rows for a second page of games
+        for (int i = 0; i < 200; ++i) // a store that has seen many transactions
             archive().setPurchase(2, recordOf(QStringLiteral("B")), Purchase{i, {}, QString(200, QLatin1Char('x'))});
         if (damage == QLatin1String("version")) {
             sqlite3* db = nullptr;
@@ -353,9 +353,10 @@ private Q_SLOTS:
             QVERIFY(writeFile(storePath(), QByteArray(8192, 'z')));
         } else if (damage == QLatin1String("page")) {
             QByteArray bytes = readFile(storePath());
-            QVERIFY(bytes.size() >= 3 * 4096);
-            // Every page but the header's: the tables' roots and rows.
-            for (qsizetype i = 4096 + 8; i < bytes.size(); i += 97)
+            const qsizetype page = (quint8(bytes[16]) << 8) | quint8(bytes[17]);
+            QVERIFY(page >= 512 && bytes.size() >= 3 * page);
+            // Every page but the first, which holds the schema: the tables' roots and rows.
+            for (qsizetype i = page + 8; i < bytes.size(); i += 97)
                 bytes[i] = char(0xa5);
             QVERIFY(writeFile(storePath(), bytes));
         } else {
