@@ -314,7 +314,7 @@ StoreCondition ArchiveStore::condition(const QString& path)
             return StoreCondition::NewerVersion;
         if (store.version_ == 0)
             return StoreCondition::Absent;
-        Statement tables(store.db_, "SELECT count(*) FROM games");
+        Statement tables(store.db_, "SELECT 1 FROM games LIMIT 1"); // the schema and one page, not every row
         tables.step();
         return StoreCondition::Ready;
     } catch (const StoreError& error) {
