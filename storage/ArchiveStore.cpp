@@ -606,14 +606,19 @@ void ArchiveStore::reattach(std::int64_t id, int position, const GameAnchor& anc
     transaction.commit();
 }
 
-void ArchiveStore::drop(std::int64_t id)
+void ArchiveStore::removeGame(std::int64_t id)
 {
-    Transaction transaction(*this);
     for (const char* sql : {"DELETE FROM loans WHERE game = ?", "DELETE FROM purchases WHERE game = ?",
                             "DELETE FROM value_history WHERE game = ?", "DELETE FROM games WHERE id = ?"}) {
         Statement remove(db_, sql);
         remove.bind(1, id).run();
     }
+}
+
+void ArchiveStore::drop(std::int64_t id)
+{
+    Transaction transaction(*this);
+    removeGame(id);
     transaction.commit();
 }
 
@@ -662,13 +667,8 @@ void ArchiveStore::recordDeletion(std::uint64_t token, int position, const GameA
             return;
     }
     const std::int64_t game = gameAt(position, deleted, false);
-    if (game != 0) {
-        for (const char* sql : {"DELETE FROM loans WHERE game = ?", "DELETE FROM purchases WHERE game = ?",
-                                "DELETE FROM value_history WHERE game = ?", "DELETE FROM games WHERE id = ?"}) {
-            Statement remove(db_, sql);
-            remove.bind(1, game).run();
-        }
-    }
+    if (game != 0)
+        removeGame(game);
     // Rows of another game at the deleted position are kept, detached.
     Statement detach(db_, "UPDATE games SET former_position = position, position = NULL WHERE position = ?");
     detach.bind(1, position).run();

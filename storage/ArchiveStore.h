@@ -92,6 +92,8 @@ private:
     std::int64_t gameAt(int position, const GameAnchor& anchor, bool make);
     void execute(const char* sql);
     void addValue(std::int64_t game, const ValueEntry& value);
+    // A game's rows and the game, inside the caller's transaction.
+    void removeGame(std::int64_t id);
     void createTables();
     bool checkedBefore() const;
     void noteChecked() const;
